@@ -1,0 +1,47 @@
+#include "browser/browserprofile.h"
+
+#include "browser/navigationbridge.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlScheme>
+
+namespace {
+BrowserProfile *s_instance = nullptr;
+}
+
+BrowserProfile::BrowserProfile()
+    : m_profile(new QWebEngineProfile(QStringLiteral("veldmoor"), this)), m_bridge(new NavigationBridge(this))
+{
+    Q_ASSERT(!s_instance);
+    s_instance = this;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    m_profile->setPersistentStoragePath(QDir(data).filePath(QStringLiteral("profile")));
+    m_profile->setCachePath(QDir(cache).filePath(QStringLiteral("profile")));
+    m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    // Partners log players in with session cookies; keep them across starts.
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    m_profile->installUrlSchemeHandler(NavigationBridge::scheme(), m_bridge);
+}
+
+BrowserProfile::~BrowserProfile()
+{
+    m_profile->removeAllUrlSchemeHandlers();
+    delete m_profile;
+    s_instance = nullptr;
+}
+
+void BrowserProfile::registerSchemes()
+{
+    QWebEngineUrlScheme scheme(NavigationBridge::scheme());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+BrowserProfile *BrowserProfile::instance()
+{
+    return s_instance;
+}

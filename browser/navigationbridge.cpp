@@ -1,0 +1,52 @@
+#include "browser/navigationbridge.h"
+
+#include "browser/webbrowser.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QUrlQuery>
+#include <QWebEngineUrlRequestJob>
+
+NavigationBridge::NavigationBridge(QObject *parent) : QWebEngineUrlSchemeHandler(parent)
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    m_token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+QByteArray NavigationBridge::scheme()
+{
+    return QByteArrayLiteral("veldmoor-bridge");
+}
+
+int NavigationBridge::attach(WebBrowser *browser)
+{
+    const int id = m_nextId++;
+    m_browsers.insert(id, browser);
+    return id;
+}
+
+void NavigationBridge::detach(int pageId)
+{
+    m_browsers.remove(pageId);
+}
+
+void NavigationBridge::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    // Path: /TOKEN/PAGE, query: d=JSON
+    const QUrl url = job->requestUrl();
+    const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    WebBrowser *browser = parts.size() == 2 && parts[0] == m_token ? m_browsers.value(parts[1].toInt()) : nullptr;
+    if (!browser) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QString data = QUrlQuery(url).queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
+    const QJsonObject report = QJsonDocument::fromJson(data.toUtf8()).object();
+    const QByteArray answer = browser->handleFrameReport(report);
+    auto *buffer = new QBuffer(job);
+    buffer->setData(answer);
+    job->reply(QByteArrayLiteral("text/plain"), buffer);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QWebEngineUrlSchemeHandler>
+
+class WebBrowser;
+
+// Carries reports from the program's script in each frame (navigations,
+// sub-frame documents) to the browser they belong to. The script reaches it
+// with synchronous requests on a scheme of our own; a request without this
+// run's random token is refused, so a page cannot speak for the program.
+class NavigationBridge : public QWebEngineUrlSchemeHandler
+{
+public:
+    explicit NavigationBridge(QObject *parent);
+
+    static QByteArray scheme();
+    const QString &token() const { return m_token; }
+
+    int attach(WebBrowser *browser);
+    void detach(int pageId);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+private:
+    QString m_token;
+    QHash<int, WebBrowser *> m_browsers;
+    int m_nextId = 1;
+};

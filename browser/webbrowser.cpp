@@ -1,0 +1,230 @@
+#include "browser/webbrowser.h"
+
+#include "browser/browserpage.h"
+#include "browser/browserprofile.h"
+#include "browser/navigationbridge.h"
+#include "browser/popupwindow.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+namespace {
+
+// How long a navigation the frame script announced waits for the engine.
+constexpr qint64 kAnnouncementLifetimeMs = 5000;
+
+QString bridgeScriptSource(const QString &token, int pageId)
+{
+    QFile file(QStringLiteral(":/browser/bridge.js"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll())
+        .replace(QLatin1String("@TOKEN@"), token)
+        .replace(QLatin1String("@PAGE@"), QString::number(pageId));
+}
+
+bool sameAddress(const QUrl &a, const QUrl &b)
+{
+    return a.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded)
+           == b.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngineView(this))
+{
+    BrowserProfile *profile = BrowserProfile::instance();
+    Q_ASSERT_X(profile, "WebBrowser", "create the BrowserProfile first");
+    m_page = new BrowserPage(profile->profile(), this);
+    m_pageId = profile->bridge()->attach(this);
+
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("veldmoor-bridge"));
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setWorldId(QWebEngineScript::ApplicationWorld);
+    bridge.setRunsOnSubFrames(true);
+    bridge.setSourceCode(bridgeScriptSource(profile->bridge()->token(), m_pageId));
+    m_page->scripts().insert(bridge);
+
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::handleLoadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &WebBrowser::handleLoadFinished);
+    connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowser::TitleChange);
+}
+
+WebBrowser::~WebBrowser()
+{
+    if (BrowserProfile *profile = BrowserProfile::instance())
+        profile->bridge()->detach(m_pageId);
+    // The page goes before the view that shows it.
+    m_view->setPage(nullptr);
+    delete m_page;
+}
+
+QWebEnginePage *WebBrowser::page() const
+{
+    return m_page;
+}
+
+void WebBrowser::Navigate(const QString &url)
+{
+    Navigate(url, 0, QString(), QByteArray(), QString());
+}
+
+void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
+                          const QString &headers)
+{
+    NavigationRequest request{url, true, flags, targetFrameName, postData, headers, false};
+    raiseBeforeNavigate(request);
+    if (request.Cancel)
+        return;
+    // Frames cannot be addressed from here: every request loads the top level.
+    QWebEngineHttpRequest http(QUrl(url), postData.isEmpty() ? QWebEngineHttpRequest::Get
+                                                             : QWebEngineHttpRequest::Post);
+    if (!postData.isEmpty())
+        http.setPostData(postData);
+    for (const QString &line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            http.setHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toLatin1());
+    }
+    m_page->load(http);
+}
+
+void WebBrowser::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+QString WebBrowser::LocationURL() const
+{
+    return m_page->url().toString();
+}
+
+void WebBrowser::SetBrowserVisible(bool visible)
+{
+    m_browserVisible = visible;
+    m_view->setVisible(visible);
+}
+
+void WebBrowser::RunScript(const QString &script)
+{
+    if (HasDocument())
+        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void WebBrowser::RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done)
+{
+    if (done)
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+    else
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void WebBrowser::raiseBeforeNavigate(NavigationRequest &request)
+{
+    emit BeforeNavigate2(request);
+}
+
+QByteArray WebBrowser::handleFrameReport(const QJsonObject &report)
+{
+    const QString kind = report.value(QLatin1String("kind")).toString();
+    const bool topLevel = report.value(QLatin1String("top")).toBool();
+    const QString url = report.value(QLatin1String("url")).toString();
+    if (kind == QLatin1String("navigate")) {
+        NavigationRequest request;
+        request.Url = url;
+        request.TopLevel = topLevel;
+        request.TargetFrameName = report.value(QLatin1String("frame")).toString();
+        if (report.value(QLatin1String("method")).toString() == QLatin1String("POST")) {
+            request.PostData = report.value(QLatin1String("body")).toString().toUtf8();
+            request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(report.value(QLatin1String("type")).toString());
+        }
+        raiseBeforeNavigate(request);
+        const QUrl parsed(url);
+        if (parsed.isValid() && !parsed.isEmpty())
+            m_announced.push_back({parsed, request.Cancel, QDateTime::currentMSecsSinceEpoch()});
+        return request.Cancel ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
+    }
+    if (kind == QLatin1String("committed"))
+        commitDocument(topLevel, url);
+    else if (kind == QLatin1String("loaded") && !topLevel)
+        emit DocumentComplete(false, url);
+    return QByteArrayLiteral("ok");
+}
+
+bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
+{
+    // The program's own loads announced themselves in Navigate; reloads raise nothing.
+    if (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeReload)
+        return true;
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::erase_if(m_announced, [now](const Announced &a) { return now - a.at > kAnnouncementLifetimeMs; });
+    for (auto it = m_announced.begin(); it != m_announced.end(); ++it) {
+        if (sameAddress(it->url, url)) {
+            const bool cancelled = it->cancelled;
+            m_announced.erase(it);
+            return !cancelled;
+        }
+    }
+    // A server redirect continues a navigation that was already announced.
+    if (type == QWebEnginePage::NavigationTypeRedirect)
+        return true;
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    NavigationRequest request;
+    request.Url = url.toString();
+    request.TopLevel = isMainFrame;
+    raiseBeforeNavigate(request);
+    return !request.Cancel;
+}
+
+QWebEnginePage *WebBrowser::createPopup()
+{
+    auto *popup = new PopupWindow(window());
+    popup->show();
+    emit PopupOpened(popup->browser());
+    return popup->browser()->page();
+}
+
+void WebBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+}
+
+void WebBrowser::handleLoadStarted()
+{
+    m_busy = true;
+    m_readyState = 1;
+    m_committedSinceStart = false;
+}
+
+void WebBrowser::commitDocument(bool topLevel, const QString &url)
+{
+    if (topLevel) {
+        m_committedSinceStart = true;
+        m_hadDocument = true;
+        if (m_readyState < 3)
+            m_readyState = 3;
+    }
+    emit NavigateComplete2(topLevel, url);
+}
+
+void WebBrowser::handleLoadFinished()
+{
+    // Pages where the frame script does not run (the engine's error pages)
+    // still complete their navigation.
+    if (!m_committedSinceStart)
+        commitDocument(true, LocationURL());
+    m_busy = false;
+    m_readyState = 4;
+    emit DownloadComplete();
+    emit DocumentComplete(true, LocationURL());
+}

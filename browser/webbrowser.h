@@ -1,0 +1,94 @@
+#pragma once
+
+#include "browser/navigationrequest.h"
+
+#include <QDateTime>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QJsonObject;
+class QWebEnginePage;
+class QWebEngineView;
+class BrowserPage;
+
+// The browser control of both windows: a web view on the program's shared
+// profile with the operations and events the windows are written against.
+// Every navigation of the page and of its frames raises BeforeNavigate2 once,
+// before it starts, with the address as it was written (also where the engine
+// cannot load it); server redirects raise none. Everything runs on the
+// user-interface thread.
+class WebBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WebBrowser(QWidget *parent = nullptr);
+    ~WebBrowser() override;
+
+    void Navigate(const QString &url);
+    void Navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
+                  const QString &headers);
+    void Stop();
+
+    bool Busy() const { return m_busy; }
+    // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
+    int ReadyState() const { return m_readyState; }
+    QString LocationURL() const;
+    bool HasDocument() const { return m_readyState >= 3 || m_hadDocument; }
+
+    // The control's own visibility flag: the page is shown only while it is set.
+    void SetBrowserVisible(bool visible);
+    bool BrowserVisible() const { return m_browserVisible; }
+
+    // Runs a script in the page's own world; scripts run in the order sent.
+    // Nothing happens while there is no document.
+    void RunScript(const QString &script);
+    // Runs a script in the program's own world (same document, the page's
+    // globals out of reach); the callback gets its result.
+    void RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
+
+    QWebEnginePage *page() const;
+    QWebEngineView *view() const { return m_view; }
+
+    // Called by the navigation bridge with a frame script's report; the answer
+    // goes back to the script.
+    QByteArray handleFrameReport(const QJsonObject &report);
+    // Called by the page before the engine starts a navigation.
+    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
+    // Called by the page when a script opens a window.
+    QWebEnginePage *createPopup();
+
+signals:
+    void BeforeNavigate2(NavigationRequest &request);
+    void NavigateComplete2(bool topLevel, const QString &url);
+    void DocumentComplete(bool topLevel, const QString &url);
+    void DownloadComplete();
+    void TitleChange(const QString &text);
+    void PopupOpened(WebBrowser *popup);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Announced {
+        QUrl url;
+        bool cancelled;
+        qint64 at;
+    };
+
+    void raiseBeforeNavigate(NavigationRequest &request);
+    void handleLoadStarted();
+    void handleLoadFinished();
+    void commitDocument(bool topLevel, const QString &url);
+
+    QWebEngineView *m_view;
+    BrowserPage *m_page;
+    int m_pageId;
+    bool m_busy = false;
+    int m_readyState = 0;
+    bool m_hadDocument = false;
+    bool m_committedSinceStart = false;
+    bool m_browserVisible = true;
+    std::vector<Announced> m_announced;
+};

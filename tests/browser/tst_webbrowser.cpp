@@ -1,0 +1,293 @@
+#include "browser/webbrowser.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QProcess>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <httplib.h>
+
+namespace {
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// A browser in a shown window that records its before-navigation events and
+// cancels those whose address contains one of the given texts.
+struct Recorder {
+    QWidget window;
+    WebBrowser *browser = new WebBrowser(&window);
+    QList<NavigationRequest> before;
+    QStringList completed, documents;
+    QStringList cancelWhen;
+    int downloads = 0;
+
+    Recorder()
+    {
+        window.resize(640, 480);
+        browser->resize(640, 480);
+        window.show();
+        QObject::connect(browser, &WebBrowser::BeforeNavigate2, &window, [this](NavigationRequest &r) {
+            for (const QString &text : cancelWhen)
+                if (r.Url.contains(text))
+                    r.Cancel = true;
+            before << r;
+        });
+        QObject::connect(browser, &WebBrowser::NavigateComplete2, &window,
+                         [this](bool, const QString &url) { completed << url; });
+        QObject::connect(browser, &WebBrowser::DocumentComplete, &window,
+                         [this](bool, const QString &url) { documents << url; });
+        QObject::connect(browser, &WebBrowser::DownloadComplete, &window, [this] { ++downloads; });
+    }
+    int countBefore(const QString &url) const
+    {
+        return int(std::count_if(before.begin(), before.end(), [&](const NavigationRequest &r) { return r.Url == url; }));
+    }
+    const NavigationRequest *find(const QString &text) const
+    {
+        for (const auto &r : before)
+            if (r.Url.contains(text))
+                return &r;
+        return nullptr;
+    }
+    void loadAndWait(const QString &url)
+    {
+        const int before = int(documents.size());
+        browser->Navigate(url);
+        QTRY_VERIFY_WITH_TIMEOUT(documents.size() > before && !browser->Busy(), 20000);
+    }
+};
+
+const char *kGameLink = "client://loadgame|";
+
+} // namespace
+
+class TestWebBrowser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { server = std::make_unique<FixtureServer>(); }
+    void cleanup() { server.reset(); }
+
+    // Load-game links reach the before-navigation event exactly as the page
+    // wrote them, in every way a partner page may navigate, and never the server.
+    void loadGameLinkIsReported_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("topLevel");
+        QTest::addColumn<QByteArray>("postData");
+        const QString link = "client://loadgame|http://127.0.0.1:PORT/game?a=1";
+        QTest::newRow("link click") << "<a id=go href='" + link + "'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
+                                    << true << QByteArray();
+        QTest::newRow("timed script") << "<script>setTimeout(()=>{location.href='" + link + "'},200)</script>" << true
+                                      << QByteArray();
+        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content=\"0;url=" + link + "\">" << true << QByteArray();
+        QTest::newRow("form post") << "<form method=post action='" + link + "'><input name=user value='ann lee'><input name=key value='a&b'></form>"
+                                      "<script>onload=()=>document.forms[0].submit()</script>"
+                                   << true << QByteArray("user=ann+lee&key=a%26b");
+        QTest::newRow("iframe") << "<iframe name=login src='/inner'></iframe>" << false << QByteArray();
+    }
+    void loadGameLinkIsReported()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, topLevel);
+        QFETCH(QByteArray, postData);
+        const QString port = QString::number(server->port());
+        const QString link = QString("client://loadgame|http://127.0.0.1:%1/game?a=1").arg(port);
+        server->page("/login", html.replace("PORT", port).toStdString());
+        server->page("/inner", ("<script>setTimeout(()=>{location.href='" + link + "'},200)</script>").toStdString());
+        Recorder r;
+        r.cancelWhen << kGameLink;
+        r.browser->Navigate(q(server->url("/login")));
+        QTRY_VERIFY_WITH_TIMEOUT(r.find(kGameLink), 20000);
+        const NavigationRequest *game = r.find(kGameLink);
+        QCOMPARE(game->Url, link);
+        QCOMPARE(game->TopLevel, topLevel);
+        QCOMPARE(game->PostData, postData);
+        if (!postData.isEmpty())
+            QCOMPARE(game->Headers, QString("Content-Type: application/x-www-form-urlencoded\r\n"));
+        QTest::qWait(300);
+        QCOMPARE(r.countBefore(link), 1);
+        QVERIFY(server->requestsTo("/game").empty());
+    }
+
+    // Ordinary navigations are reported once each; cancelling one drops it.
+    void everyNavigationOnceAndCancelDrops_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("link click") << "<a id=go href='/next?x=1'>go</a><script>onload=()=>document.getElementById('go').click()</script>" << "GET";
+        QTest::newRow("script") << "<script>setTimeout(()=>{location.href='/next?x=1'},100)</script>" << "GET";
+        QTest::newRow("get form") << "<form action='/next'><input name=x value=1></form><script>onload=()=>document.forms[0].submit()</script>" << "GET";
+        QTest::newRow("post form") << "<form method=post action='/next?x=1'><input name=x value=1></form><script>onload=()=>document.forms[0].submit()</script>" << "POST";
+        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content='0;url=/next?x=1'>" << "GET";
+    }
+    void everyNavigationOnceAndCancelDrops()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, method);
+        server->page("/start", html.toStdString());
+        server->page("/next", "<title>next</title>next");
+        const QString next = q(server->url("/next?x=1"));
+        for (const bool cancel : {false, true}) {
+            server->clearRequests();
+            Recorder r;
+            if (cancel)
+                r.cancelWhen << "/next";
+            r.browser->Navigate(q(server->url("/start")));
+            QTRY_VERIFY_WITH_TIMEOUT(r.find("/next"), 20000);
+            if (cancel) {
+                QTest::qWait(800);
+                QVERIFY(server->requestsTo("/next").empty());
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/next").size(), size_t(1), 20000);
+                QCOMPARE(q(server->requestsTo("/next")[0].method), method);
+                QTRY_VERIFY_WITH_TIMEOUT(r.completed.contains(next), 20000);
+            }
+            QCOMPARE(r.countBefore(next), 1);
+            QCOMPARE(r.find("/next")->PostData.isEmpty(), method == "GET");
+        }
+    }
+
+    void serverRedirectRaisesNoEventOfItsOwn()
+    {
+        server->handle("/old", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/new"); });
+        server->page("/new", "new");
+        Recorder r;
+        r.loadAndWait(q(server->url("/old")));
+        QCOMPARE(r.before.size(), 1);
+        QCOMPARE(r.before[0].Url, q(server->url("/old")));
+        QVERIFY(r.completed.contains(q(server->url("/new"))));
+        QCOMPARE(r.browser->LocationURL(), q(server->url("/new")));
+        QCOMPARE(r.browser->ReadyState(), 4);
+        QVERIFY(r.downloads >= 1);
+    }
+
+    void navigateWithPostDataSendsAPost()
+    {
+        server->page("/game", "game");
+        Recorder r;
+        r.browser->Navigate(q(server->url("/game?z=9")), 0, "_self", "user=ann+lee&pass=1",
+                            "Content-Type: application/x-www-form-urlencoded\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(1), 20000);
+        const auto request = server->requestsTo("/game")[0];
+        QCOMPARE(q(request.method), QString("POST"));
+        QCOMPARE(q(request.target), QString("/game?z=9"));
+        QCOMPARE(q(request.body), QString("user=ann+lee&pass=1"));
+        QCOMPARE(q(request.header("Content-Type")), QString("application/x-www-form-urlencoded"));
+        QCOMPARE(r.before.size(), 1);
+        QCOMPARE(r.before[0].PostData, QByteArray("user=ann+lee&pass=1"));
+    }
+
+    void cancelInNavigateLoadsNothing()
+    {
+        server->page("/page", "page");
+        Recorder r;
+        r.cancelWhen << "/page";
+        r.browser->Navigate(q(server->url("/page")));
+        QTest::qWait(800);
+        QVERIFY(server->requests().empty());
+        QCOMPARE(r.before.size(), 1);
+    }
+
+    void frameDocumentsAreReported()
+    {
+        server->page("/outer", "<title>outer</title><iframe src='/frame'></iframe>");
+        server->page("/frame", "<title>frame</title>frame");
+        Recorder r;
+        r.loadAndWait(q(server->url("/outer")));
+        QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains(q(server->url("/frame"))), 20000);
+        QVERIFY(r.completed.contains(q(server->url("/frame"))));
+        QCOMPARE(r.countBefore(q(server->url("/frame"))), 1);
+    }
+
+    void titleChangeAndBlankPage()
+    {
+        Recorder r;
+        QStringList titles;
+        connect(r.browser, &WebBrowser::TitleChange, this, [&](const QString &t) { titles << t; });
+        QVERIFY(!r.browser->HasDocument());
+        r.loadAndWait("about:blank");
+        QVERIFY(r.completed.contains("about:blank"));
+        QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
+        server->page("/t", "<title>Veldmoor Realm</title>");
+        r.loadAndWait(q(server->url("/t")));
+        QTRY_VERIFY_WITH_TIMEOUT(titles.contains("Veldmoor Realm"), 20000);
+    }
+
+    void windowOpenMakesAPopupOnTheSameProfile()
+    {
+        server->handle("/login", [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Set-Cookie", "session=abc; Path=/");
+            res.set_content("login", "text/html");
+        });
+        server->page("/pop", "popup");
+        Recorder r;
+        QList<WebBrowser *> popups;
+        connect(r.browser, &WebBrowser::PopupOpened, this, [&](WebBrowser *p) { popups << p; });
+        r.loadAndWait("about:blank");
+        r.loadAndWait(q(server->url("/login")));
+        // From a script the program runs, with no user gesture.
+        r.browser->RunScript("window.open('" + q(server->url("/pop?n=1")) +
+                             "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(1), 20000);
+        QCOMPARE(popups.size(), 1);
+        QVERIFY(popups[0]->window()->isVisible());
+        QCOMPARE(q(server->requestsTo("/pop")[0].header("Cookie")), QString("session=abc"));
+        // The popup's own navigations raise its events.
+        QList<NavigationRequest> popupBefore;
+        connect(popups[0], &WebBrowser::BeforeNavigate2, this, [&](NavigationRequest &n) { popupBefore << n; });
+        QTRY_COMPARE_WITH_TIMEOUT(popups[0]->ReadyState(), 4, 20000);
+        popups[0]->RunScript("location.href='/pop?n=2'");
+        QTRY_COMPARE_WITH_TIMEOUT(popupBefore.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(2), 20000);
+    }
+
+    // A cookie set in one run of the program is sent in the next.
+    void cookiesSurviveARestart()
+    {
+        server->handle("/set", [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Set-Cookie", "login=kept; Path=/");
+            res.set_content("set", "text/html");
+        });
+        server->page("/check", "check");
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELDMOOR_TEST_HOME", home.path());
+        for (const char *step : {"/set", "/check"}) {
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"loadInChildProcess", "-platform", "xcb"});
+            child.waitForStarted();
+            QVERIFY(child.write((server->url(step) + "\n").c_str()) > 0);
+            child.closeWriteChannel();
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+        }
+        QCOMPARE(server->requestsTo("/check").size(), size_t(1));
+        QCOMPARE(q(server->requestsTo("/check")[0].header("Cookie")), QString("login=kept"));
+        QVERIFY(server->requestsTo("/set")[0].header("Cookie").empty());
+    }
+
+    // Run only as the child of cookiesSurviveARestart: loads the address on
+    // standard input, then ends the process cleanly.
+    void loadInChildProcess()
+    {
+        if (qEnvironmentVariableIsEmpty("VELDMOOR_TEST_HOME"))
+            QSKIP("runs as a child process of cookiesSurviveARestart");
+        QFile in;
+        in.open(stdin, QIODevice::ReadOnly);
+        const QString url = QString::fromUtf8(in.readLine()).trimmed();
+        Recorder r;
+        r.loadAndWait(url);
+    }
+
+private:
+    std::unique_ptr<FixtureServer> server;
+};
+
+VELDMOOR_TEST_MAIN(TestWebBrowser)
+#include "tst_webbrowser.moc"

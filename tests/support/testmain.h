@@ -1,0 +1,46 @@
+#pragma once
+
+#include "browser/browserprofile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Every test process gets a throwaway home with its own XDG folders (the
+// engine profile, the desktop, autostart), unless VELDMOOR_TEST_HOME names one
+// to share between processes. Engine tests run without the sandbox, as CI runs
+// as root; the program itself never turns it off.
+inline QString prepareTestHome(QTemporaryDir &scratch)
+{
+    QString home = qEnvironmentVariable("VELDMOOR_TEST_HOME");
+    if (home.isEmpty())
+        home = scratch.path();
+    for (const char *dir : {"data", "cache", "config", "Desktop"})
+        QDir(home).mkpath(QString::fromLatin1(dir));
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return home;
+}
+
+#define VELDMOOR_TEST_MAIN(TestObject)                                                                                 \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        QTemporaryDir scratch;                                                                                         \
+        prepareTestHome(scratch);                                                                                      \
+        QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                             \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
+        BrowserProfile::registerSchemes();                                                                             \
+        QApplication app(argc, argv);                                                                                  \
+        int result;                                                                                                    \
+        {                                                                                                              \
+            BrowserProfile profile;                                                                                    \
+            TestObject test;                                                                                           \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            result = QTest::qExec(&test, argc, argv);                                                                  \
+        }                                                                                                              \
+        return result;                                                                                                 \
+    }
