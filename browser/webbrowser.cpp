@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
+#include <QTimer>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -55,6 +57,8 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngine
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::handleLoadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebBrowser::handleLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowser::TitleChange);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { handleRendererGone(status); });
 }
 
 WebBrowser::~WebBrowser()
@@ -197,6 +201,8 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_view->setGeometry(rect());
+    if (m_restartNotice)
+        m_restartNotice->setGeometry(rect());
 }
 
 void WebBrowser::handleLoadStarted()
@@ -217,8 +223,29 @@ void WebBrowser::commitDocument(bool topLevel, const QString &url)
     emit NavigateComplete2(topLevel, url);
 }
 
+// The page's process died (killed, out of memory, crashed): say so and load
+// the same page again, so a player is not left in front of a dead page.
+void WebBrowser::handleRendererGone(int status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    if (!m_restartNotice) {
+        m_restartNotice = new QLabel(QStringLiteral("页面正在重新加载……"), this);
+        m_restartNotice->setAlignment(Qt::AlignCenter);
+        m_restartNotice->setStyleSheet(QStringLiteral("background:#0e0905;color:#cccccc;font-size:16px;"));
+    }
+    m_restartNotice->setGeometry(rect());
+    m_restartNotice->show();
+    m_restartNotice->raise();
+    m_busy = false;
+    // Reload from the event loop: the engine is still tearing the old process down.
+    QTimer::singleShot(0, this, [this] { m_page->triggerAction(QWebEnginePage::Reload); });
+}
+
 void WebBrowser::handleLoadFinished()
 {
+    if (m_restartNotice)
+        m_restartNotice->hide();
     // Pages where the frame script does not run (the engine's error pages)
     // still complete their navigation.
     if (!m_committedSinceStart)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QJsonObject;
+class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
 class BrowserPage;
@@ -81,9 +82,11 @@ private:
     void handleLoadStarted();
     void handleLoadFinished();
     void commitDocument(bool topLevel, const QString &url);
+    void handleRendererGone(int status);
 
     QWebEngineView *m_view;
     BrowserPage *m_page;
+    QLabel *m_restartNotice = nullptr;
     int m_pageId;
     bool m_busy = false;
     int m_readyState = 0;

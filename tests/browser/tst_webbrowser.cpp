@@ -3,7 +3,9 @@
 #include "tests/support/testmain.h"
 
 #include <QProcess>
+#include <csignal>
 #include <QWebEngineCookieStore>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <httplib.h>
 
@@ -243,6 +245,24 @@ private slots:
         popups[0]->RunScript("location.href='/pop?n=2'");
         QTRY_COMPARE_WITH_TIMEOUT(popupBefore.size(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(2), 20000);
+    }
+
+    // When the page's process dies, the page comes back by itself, with its cookies.
+    void pageComesBackAfterItsProcessDies()
+    {
+        server->handle("/game", [](const httplib::Request &req, httplib::Response &res) {
+            res.set_header("Set-Cookie", "session=s1; Path=/");
+            res.set_content("<title>Game</title>" + req.method, "text/html");
+        });
+        Recorder r;
+        r.browser->Navigate(q(server->url("/game")), 0, "_self", "user=ann", "Content-Type: application/x-www-form-urlencoded\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(r.browser->ReadyState() == 4 && r.browser->page()->renderProcessPid() > 0, 20000);
+        QCOMPARE(server->requestsTo("/game").size(), size_t(1));
+        ::kill(pid_t(r.browser->page()->renderProcessPid()), SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(2), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.browser->ReadyState() == 4, 20000);
+        QCOMPARE(r.browser->page()->title(), QString("Game"));
+        QCOMPARE(q(server->requestsTo("/game")[1].header("Cookie")), QString("session=s1"));
     }
 
     // A cookie set in one run of the program is sent in the next.
