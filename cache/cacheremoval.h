@@ -1,0 +1,7 @@
+#pragma once
+
+class CacheService;
+
+// Deletes every entry of the service's cache except cookies, one entry at a
+// time through a single buffer that grows when an entry does not fit.
+void DeleteIECache(CacheService &service);
