@@ -1,7 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Makes sure a shortcut to the running program lies on the user's desktop
 // (skipped for the channels that want none); never replaces an existing file.
 void CreateDesktopShortcut(std::int32_t channelId);
+
+// Paths below are the file system's 8-bit text with '/' separators.
+
+// The program file's name (after the last separator) without the platform's
+// executable extension, cut to its first 200 bytes, never inside a character.
+std::string ShortcutNameFromProgramPath(std::string_view programPath, std::string_view executableExtension);
+
+// The program path before its last separator.
+std::string ProgramFolderOf(std::string_view programPath);
+
+// Folders compare by the user locale's collation, so letter case counts.
+bool SameFolder(const std::string &a, const std::string &b);
+
+// The name of the shortcut this start makes, or empty when it makes none: the
+// program runs from the desktop folder itself, or its file gives no name.
+std::string DesktopShortcutName(std::int32_t channelId, std::string_view programPath, const std::string &desktopDir);

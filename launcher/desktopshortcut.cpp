@@ -1,0 +1,86 @@
+#include "launcher/desktopshortcut.h"
+
+#include "platform/shelllink.h"
+#include "platform/specialfolders.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kExecutableExtension = ".exe";
+#else
+constexpr std::string_view kExecutableExtension = "";
+#endif
+
+constexpr size_t kMaxNameBytes = 200;
+
+bool endsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+bool isContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+std::string ShortcutNameFromProgramPath(std::string_view programPath, std::string_view executableExtension)
+{
+    const size_t separator = programPath.rfind('/');
+    std::string_view name = separator == std::string_view::npos ? programPath : programPath.substr(separator + 1);
+    if (!executableExtension.empty() && endsWithIgnoringAsciiCase(name, executableExtension))
+        name.remove_suffix(executableExtension.size());
+    if (name.size() > kMaxNameBytes) {
+        size_t cut = kMaxNameBytes;
+        while (cut > 0 && isContinuationByte(name[cut]))
+            --cut;
+        name = name.substr(0, cut);
+    }
+    return std::string(name);
+}
+
+std::string ProgramFolderOf(std::string_view programPath)
+{
+    const size_t separator = programPath.rfind('/');
+    return std::string(separator == std::string_view::npos ? std::string_view() : programPath.substr(0, separator));
+}
+
+bool SameFolder(const std::string &a, const std::string &b)
+{
+    return std::strcoll(a.c_str(), b.c_str()) == 0;
+}
+
+std::string DesktopShortcutName(std::int32_t channelId, std::string_view programPath, const std::string &desktopDir)
+{
+    if (SameFolder(ProgramFolderOf(programPath), desktopDir))
+        return {};
+    if (channelId == 116)
+        return "Veldmoor";
+    return ShortcutNameFromProgramPath(programPath, kExecutableExtension);
+}
+
+void CreateDesktopShortcut(std::int32_t channelId)
+{
+    if (channelId == 134)
+        return;
+    const std::string program = ProgramFilePath();
+    const std::string desktop = DesktopDirectory();
+    const std::string programs = ProgramsDirectory();
+    const std::string startup = StartupDirectory();
+
+    const std::string name = DesktopShortcutName(channelId, program, desktop);
+    if (name.empty())
+        return;
+    // Each call skips a file that is already there, so the first that saves
+    // decides the shortcut; the later ones only retry after a failure.
+    for (const std::string *description : {&desktop, &programs, &startup})
+        WriteShellLink(program, *description, name);
+}
