@@ -1,0 +1,33 @@
+#include "game/gamecommands.h"
+
+#include <QString>
+
+KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
+{
+    if (key == Qt::Key_N && (modifiers & Qt::ControlModifier))
+        return KeyAction::Drop;
+    if (key == Qt::Key_F5)
+        return KeyAction::Refresh;
+    if (key == Qt::Key_F9 && started)
+        return KeyAction::HideOrShow;
+    return KeyAction::Pass;
+}
+
+HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized)
+{
+    if (!windowVisible)
+        return HideShowStep::RestoreFromTray;
+    if (trayAvailable)
+        return HideShowStep::HideToTray;
+    return windowMinimized ? HideShowStep::RestoreMinimized : HideShowStep::Minimize;
+}
+
+bool AsksBeforeExit(std::int32_t channel)
+{
+    return channel != 887 && channel != 896;
+}
+
+bool RefreshesAddress(const QString &address)
+{
+    return !address.contains(QLatin1String("about:blank"), Qt::CaseSensitive);
+}

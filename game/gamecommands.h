@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <cstdint>
+
+// What the game window's application-wide key filter does with a key press.
+enum class KeyAction {
+    Pass,       // reaches the page or whatever has the focus, untouched
+    Drop,       // reaches nothing
+    Refresh,    // RefreshGame
+    HideOrShow, // F9: to the tray and back
+};
+
+KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started);
+
+// How hiding and showing the game window is done.
+enum class HideShowStep {
+    HideToTray,       // show the tray icon, hide the window
+    RestoreFromTray,  // show the window, hide the tray icon
+    Minimize,         // no system tray: a hidden window could not be reached again
+    RestoreMinimized, // back from the taskbar
+};
+
+HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized);
+
+// The close button and the system's close request ask the player first,
+// except on channels whose partners want the game to end at once.
+bool AsksBeforeExit(std::int32_t channel);
+
+// RefreshGame reloads the current address unless it is the blank page.
+bool RefreshesAddress(const QString &address);
+
+// The title bar is force-refreshed at most once per interval; ticks are
+// milliseconds compared modulo 2^32.
+inline constexpr std::uint32_t kTitleBarRefreshIntervalMs = 100;
+inline bool TitleBarRefreshDue(std::uint32_t now, std::uint32_t lastRefresh)
+{
+    return static_cast<std::uint32_t>(now - lastRefresh) >= kTitleBarRefreshIntervalMs;
+}

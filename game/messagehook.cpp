@@ -1,0 +1,24 @@
+#include "game/messagehook.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+QPointer<QObject> installedHook;
+}
+
+void InstallMessageHook(QObject *hook)
+{
+    if (installedHook == hook)
+        return;
+    if (installedHook)
+        QCoreApplication::instance()->removeEventFilter(installedHook);
+    installedHook = hook;
+    if (hook)
+        QCoreApplication::instance()->installEventFilter(hook);
+}
+
+QObject *InstalledMessageHook()
+{
+    return installedHook;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// How the game was started: re-sending the launcher's intercepted request, or
+// at a plain address.
+enum class StartKind { WithRequest, AtUrl };
+
+// What a game address and the channel ask of the game window at start.
+struct StartOptions {
+    bool maximize = false;
+    bool hideTitle = false;
+};
+
+// Channel 6 always maximises and hides the title; elsewhere the options
+// "windowsize=max" and "titlemode=hide" count wherever they occur in the
+// address, letter case exact.
+StartOptions AddressOptions(std::int32_t channel, const QString &address);
+
+// Whether the start hides the clear-cache item N3.
+bool HidesClearCacheItem(StartKind kind, std::int32_t channel);
+
+// Channel 974 shows the menus in Traditional Chinese.
+bool UsesTraditionalCaptions(std::int32_t channel);
+
+// Channel 974's captions of N1, N2, N3, N6 and N7, decoded from the GBK bytes
+// they are kept in with the given code page.
+QStringList TraditionalCaptions(const char *codePage);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// The game window's own sizes. It never uses the system's maximised state:
+// "maximised" is the work area's size at the screen origin.
+enum SizeMode { SizeNormal = 0, SizeMax = 1, SizeToggle = 2 };
+
+// The normal size is this share of the work area.
+inline constexpr float kSizeRatio = 0.8f;
+inline const QSize kGameWindowMinimum(800, 600);
+
+// length × ratio, formed in extended precision from the integer and the
+// single-precision factor, truncated toward zero.
+int ScaledLength(int length, float ratio);
+
+// The outcome of SetWindowSize: the new maximised flag and, when the mode
+// changes the size, the window's geometry relative to the screen origin
+// (the minimum size already applied).
+struct WindowSizing {
+    bool maximized = false;
+    bool resized = false;
+    QRect geometry;
+};
+
+WindowSizing ComputeWindowSize(int mode, bool maximized, QSize workArea, float ratio,
+                               QSize minimum = kGameWindowMinimum);

@@ -1,0 +1,293 @@
+#include "game/fpcontrol.h"
+#include "game/framehittest.h"
+#include "game/gamecommands.h"
+#include "game/messagehook.h"
+#include "game/startrules.h"
+#include "game/windowsizes.h"
+#include "tests/support/testmain.h"
+
+#include <cfenv>
+#include <cmath>
+#if defined(__i386__) || defined(__x86_64__)
+#include <fpu_control.h>
+#include <xmmintrin.h>
+#endif
+
+Q_DECLARE_METATYPE(FrameHit)
+Q_DECLARE_METATYPE(KeyAction)
+Q_DECLARE_METATYPE(HideShowStep)
+Q_DECLARE_METATYPE(StartKind)
+
+// The game window's decisions, as plain functions.
+class TestGameRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowSize_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<QSize>("workArea");
+        QTest::addColumn<bool>("expectMaximized");
+        QTest::addColumn<bool>("resized");
+        QTest::addColumn<QRect>("geometry");
+
+        const QSize hd(1366, 728);
+        QTest::newRow("normal, height raised to the minimum") << 0 << false << hd << false << true
+                                                              << QRect(137, 64, 1092, 600);
+        QTest::newRow("1920x1040") << 0 << false << QSize(1920, 1040) << false << true << QRect(192, 104, 1536, 832);
+        // 0.8f is slightly above 0.8: 1000 × 0.8f is 800.0000119..., truncated.
+        QTest::newRow("1000x750 exactly the minimum") << 0 << false << QSize(1000, 750) << false << true
+                                                      << QRect(100, 75, 800, 600);
+        QTest::newRow("smaller than 1000x750") << 0 << true << QSize(900, 700) << false << true
+                                               << QRect(50, 50, 800, 600);
+        QTest::newRow("narrower than 800: negative left, truncated") << 0 << false << QSize(795, 600) << false
+                                                                     << true << QRect(-2, 0, 800, 600);
+        QTest::newRow("max") << 1 << false << hd << true << true << QRect(0, 0, 1366, 728);
+        QTest::newRow("max below the minimum") << 1 << false << QSize(700, 500) << true << true
+                                               << QRect(0, 0, 800, 600);
+        QTest::newRow("toggle from normal") << 2 << false << hd << true << true << QRect(0, 0, 1366, 728);
+        QTest::newRow("toggle from max") << 2 << true << hd << false << true << QRect(137, 64, 1092, 600);
+        QTest::newRow("unknown mode keeps max") << 3 << true << hd << true << false << QRect();
+        QTest::newRow("unknown mode keeps normal") << -1 << false << hd << false << false << QRect();
+    }
+    void windowSize()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, maximized);
+        QFETCH(QSize, workArea);
+        const WindowSizing sizing = ComputeWindowSize(mode, maximized, workArea, kSizeRatio);
+        QTEST(sizing.maximized, "expectMaximized");
+        QTEST(sizing.resized, "resized");
+        if (sizing.resized)
+            QTEST(sizing.geometry, "geometry");
+    }
+
+    void scaledLengthTruncates_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("scaled");
+        QTest::newRow("1366") << 1366 << 1092;
+        QTest::newRow("728") << 728 << 582;
+        QTest::newRow("1000") << 1000 << 800;
+        QTest::newRow("4") << 4 << 3;
+        QTest::newRow("negative toward zero") << -4 << -3;
+    }
+    void scaledLengthTruncates()
+    {
+        QFETCH(int, length);
+        QTEST(ScaledLength(length, 0.8f), "scaled");
+    }
+
+    void hitTest_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<FrameHit>("hit");
+
+        const QRect w(100, 50, 800, 600); // right edge zone from 898, bottom from 648
+        QTest::newRow("bottom-right") << w << QPoint(899, 649) << false << FrameHit::BottomRight;
+        QTest::newRow("bottom-left") << w << QPoint(101, 648) << false << FrameHit::BottomLeft;
+        QTest::newRow("top-left") << w << QPoint(100, 50) << false << FrameHit::TopLeft;
+        QTest::newRow("top-right") << w << QPoint(898, 52) << false << FrameHit::TopRight;
+        QTest::newRow("right") << w << QPoint(898, 300) << false << FrameHit::Right;
+        QTest::newRow("bottom") << w << QPoint(500, 648) << false << FrameHit::Bottom;
+        QTest::newRow("left") << w << QPoint(102, 300) << false << FrameHit::Left;
+        QTest::newRow("top") << w << QPoint(500, 52) << false << FrameHit::Top;
+        QTest::newRow("outermost top row is caption") << w << QPoint(500, 50) << false << FrameHit::Caption;
+        QTest::newRow("outermost top row while maximized") << w << QPoint(500, 50) << true << FrameHit::None;
+        QTest::newRow("top edge while maximized") << w << QPoint(500, 51) << true << FrameHit::Top;
+        QTest::newRow("corner while maximized") << w << QPoint(899, 649) << true << FrameHit::BottomRight;
+        QTest::newRow("title band") << w << QPoint(500, 80) << false << FrameHit::Caption;
+        QTest::newRow("below the title band") << w << QPoint(500, 81) << false << FrameHit::None;
+        QTest::newRow("left of the window") << w << QPoint(99, 300) << false << FrameHit::None;
+
+        const QRect neg(-1700, -900, 1000, 700); // a monitor left of and above the primary one
+        QTest::newRow("negative bottom-right") << neg << QPoint(-701, -201) << false << FrameHit::BottomRight;
+        QTest::newRow("negative top-left") << neg << QPoint(-1699, -899) << false << FrameHit::TopLeft;
+        QTest::newRow("negative left") << neg << QPoint(-1698, -500) << false << FrameHit::Left;
+        QTest::newRow("negative right") << neg << QPoint(-702, -500) << false << FrameHit::Right;
+        QTest::newRow("negative top") << neg << QPoint(-1200, -898) << false << FrameHit::Top;
+        QTest::newRow("negative bottom") << neg << QPoint(-1200, -202) << false << FrameHit::Bottom;
+        QTest::newRow("negative caption") << neg << QPoint(-1200, -880) << false << FrameHit::Caption;
+        QTest::newRow("negative inside") << neg << QPoint(-1200, -500) << false << FrameHit::None;
+    }
+    void hitTest()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QPoint, point);
+        QFETCH(bool, maximized);
+        QTEST(HitTestFrame(point.x(), point.y(), window, maximized), "hit");
+    }
+
+    void addressOptions_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("maximize");
+        QTest::addColumn<bool>("hideTitle");
+        QTest::newRow("none") << 3 << "http://g.example/play?a=1" << false << false;
+        QTest::newRow("both") << 3 << "http://g.example/?windowsize=max&titlemode=hide" << true << true;
+        QTest::newRow("capital W") << 3 << "http://g.example/?Windowsize=max" << false << false;
+        QTest::newRow("MAX") << 3 << "http://g.example/?windowsize=MAX&titlemode=HIDE" << false << false;
+        QTest::newRow("inside a longer word") << 3 << "http://g.example/xwindowsize=maxed/xtitlemode=hideous"
+                                              << true << true;
+        QTest::newRow("at the very start") << 3 << "windowsize=max" << true << false;
+        QTest::newRow("channel 6 without options") << 6 << "http://g.example/" << true << true;
+    }
+    void addressOptions()
+    {
+        QFETCH(int, channel);
+        QFETCH(QString, address);
+        const StartOptions options = AddressOptions(channel, address);
+        QTEST(options.maximize, "maximize");
+        QTEST(options.hideTitle, "hideTitle");
+    }
+
+    void clearCacheItem_data()
+    {
+        QTest::addColumn<StartKind>("kind");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("request 3") << StartKind::WithRequest << 3 << false;
+        QTest::newRow("request 974") << StartKind::WithRequest << 974 << false;
+        QTest::newRow("request 887") << StartKind::WithRequest << 887 << true;
+        QTest::newRow("request 896") << StartKind::WithRequest << 896 << true;
+        QTest::newRow("url 3") << StartKind::AtUrl << 3 << true;
+        QTest::newRow("url 0") << StartKind::AtUrl << 0 << true;
+        QTest::newRow("url 974") << StartKind::AtUrl << 974 << false;
+        QTest::newRow("url 887") << StartKind::AtUrl << 887 << true;
+    }
+    void clearCacheItem()
+    {
+        QFETCH(StartKind, kind);
+        QFETCH(int, channel);
+        QTEST(HidesClearCacheItem(kind, channel), "hidden");
+        QCOMPARE(UsesTraditionalCaptions(channel), channel == 974);
+    }
+
+    void traditionalCaptions()
+    {
+        QCOMPARE(TraditionalCaptions("GBK"), QStringList({QStringLiteral("刷新"), QStringLiteral("隱藏/顯示"),
+                                                          QStringLiteral("清理快取"), QStringLiteral("退出"),
+                                                          QStringLiteral("打開")}));
+        // The same bytes read as UTF-8 are not valid text there.
+        QVERIFY(TraditionalCaptions("UTF-8").join(QString()).contains(QLatin1Char('?')));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<KeyAction>("action");
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << true << KeyAction::Drop;
+        QTest::newRow("Ctrl+Shift+N") << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::ShiftModifier) << false
+                                      << KeyAction::Drop;
+        QTest::newRow("N") << int(Qt::Key_N) << 0 << true << KeyAction::Pass;
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << false << KeyAction::Refresh;
+        QTest::newRow("F9 started") << int(Qt::Key_F9) << 0 << true << KeyAction::HideOrShow;
+        QTest::newRow("F9 not started") << int(Qt::Key_F9) << 0 << false << KeyAction::Pass;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << KeyAction::Pass;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true << KeyAction::Pass;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << true << KeyAction::Pass;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, started);
+        QTEST(GameKeyAction(key, Qt::KeyboardModifiers(modifiers), started), "action");
+    }
+
+    void hideShow_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<HideShowStep>("step");
+        QTest::newRow("tray, shown") << true << true << false << HideShowStep::HideToTray;
+        QTest::newRow("tray, hidden") << true << false << false << HideShowStep::RestoreFromTray;
+        QTest::newRow("no tray, shown") << false << true << false << HideShowStep::Minimize;
+        QTest::newRow("no tray, minimized") << false << true << true << HideShowStep::RestoreMinimized;
+        QTest::newRow("no tray, hidden") << false << false << false << HideShowStep::RestoreFromTray;
+    }
+    void hideShow()
+    {
+        QFETCH(bool, tray);
+        QFETCH(bool, visible);
+        QFETCH(bool, minimized);
+        QTEST(HideShowStepFor(tray, visible, minimized), "step");
+    }
+
+    void exitQuestionAndRefresh()
+    {
+        QVERIFY(AsksBeforeExit(3));
+        QVERIFY(AsksBeforeExit(974));
+        QVERIFY(!AsksBeforeExit(887));
+        QVERIFY(!AsksBeforeExit(896));
+        QVERIFY(RefreshesAddress(QStringLiteral("http://g.example/play")));
+        QVERIFY(!RefreshesAddress(QStringLiteral("about:blank")));
+        QVERIFY(RefreshesAddress(QStringLiteral("ABOUT:BLANK")));
+    }
+
+    void titleBarThrottle_data()
+    {
+        QTest::addColumn<quint32>("now");
+        QTest::addColumn<quint32>("last");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("first paint") << 123456u << 0u << true;
+        QTest::newRow("99 ms later") << 1099u << 1000u << false;
+        QTest::newRow("100 ms later") << 1100u << 1000u << true;
+        QTest::newRow("across the wrap") << 30u << 0xFFFFFFC0u << false;
+        QTest::newRow("across the wrap, due") << 40u << 0xFFFFFFC0u << true;
+    }
+    void titleBarThrottle()
+    {
+        QFETCH(quint32, now);
+        QFETCH(quint32, last);
+        QTEST(TitleBarRefreshDue(now, last), "due");
+    }
+
+    // With every exception masked, a division by zero yields infinity even
+    // where the thread had asked for traps before.
+    void floatingPointMasked()
+    {
+#if defined(__i386__) || defined(__x86_64__)
+        feenableexcept(FE_DIVBYZERO | FE_INVALID);
+        MaskFloatingPointExceptions();
+        fpu_control_t word;
+        _FPU_GETCW(word);
+        // Bit 6 is reserved and reads as set.
+        QCOMPARE(word & ~0x40, 0x133F);
+        QCOMPARE(_mm_getcsr() & _MM_MASK_MASK, unsigned(_MM_MASK_MASK));
+        volatile double zero = 0.0;
+        QVERIFY(std::isinf(1.0 / zero));
+        QVERIFY(std::isnan(zero / zero));
+#else
+        QSKIP("only x86 has the control words");
+#endif
+    }
+
+    // One hook at a time: installing a second removes the first.
+    void oneMessageHook()
+    {
+        int first = 0, second = 0;
+        QObject target;
+        MessageHook a([&](QObject *o, QEvent *) { first += o == &target; return false; }, nullptr);
+        MessageHook b([&](QObject *o, QEvent *) { second += o == &target; return false; }, nullptr);
+        InstallMessageHook(&a);
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&target, &event);
+        InstallMessageHook(&b);
+        QCOMPARE(InstalledMessageHook(), &b);
+        QCoreApplication::sendEvent(&target, &event);
+        QCOMPARE(first, 1);
+        QCOMPARE(second, 1);
+        InstallMessageHook(nullptr);
+    }
+};
+
+VELDMOOR_TEST_MAIN(TestGameRules)
+#include "tst_gamerules.moc"
