@@ -1,0 +1,30 @@
+#include "tools/demosite/demosite.h"
+
+#include <httplib.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+// veldmoor-demosite PORT: serves the demo partner site on 127.0.0.1:PORT (0
+// picks a free port) and prints the port it listens on.
+int main(int argc, char **argv)
+{
+    char *end = nullptr;
+    const long requested = argc == 2 ? std::strtol(argv[1], &end, 10) : -1;
+    if (argc != 2 || *end != '\0' || requested < 0 || requested > 65535) {
+        std::cerr << "usage: veldmoor-demosite PORT (0 picks a free port)\n";
+        return 2;
+    }
+
+    httplib::Server server;
+    const int port = requested == 0 ? server.bind_to_any_port("127.0.0.1")
+                                    : (server.bind_to_port("127.0.0.1", int(requested)) ? int(requested) : -1);
+    if (port <= 0) {
+        std::cerr << "veldmoor-demosite: cannot listen on 127.0.0.1:" << requested << "\n";
+        return 1;
+    }
+    AddDemoSiteRoutes(server, port);
+    std::cout << port << std::endl;
+    return server.listen_after_bind() ? 0 : 1;
+}
