@@ -1,6 +1,10 @@
 #include "cache/cacheremoval.h"
 
-#include "cache/cacheservice.h"
+#include "browser/browserprofile.h"
+#include "cache/profilecacheservice.h"
+#include "cache/profilecookies.h"
+
+#include <QWebEngineProfile>
 
 #include <cstddef>
 #include <memory>
@@ -52,4 +56,13 @@ void DeleteIECache(CacheService &service)
     buffer.reset();
     if (find != NoCacheFind)
         service.FindClose(find);
+}
+
+void DeleteIECache()
+{
+    if (!BrowserProfile::instance())
+        return;
+    QWebEngineProfile *profile = BrowserProfile::instance()->profile();
+    ProfileCacheService service(HttpCacheFolder(profile), *ProfileCookies::of(profile));
+    DeleteIECache(service);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkCookie>
+#include <QObject>
+
+class QWebEngineCookieStore;
+class QWebEngineProfile;
+
+// The cookies of an engine profile as the program last heard of them. The
+// store only tells its cookies through signals, so the list is attached to the
+// profile once, early, and follows it from then on.
+class ProfileCookies : public QObject
+{
+    Q_OBJECT
+public:
+    // The profile's list, attached on first use.
+    static ProfileCookies *of(QWebEngineProfile *profile);
+
+    const QList<QNetworkCookie> &cookies() const { return m_cookies; }
+    void remove(const QNetworkCookie &cookie);
+
+private:
+    explicit ProfileCookies(QWebEngineProfile *profile);
+
+    QWebEngineCookieStore *m_store;
+    QList<QNetworkCookie> m_cookies;
+};
