@@ -7,3 +7,7 @@ class CacheService;
 void DeleteIECache(CacheService &service);
 // The same over the program's engine profile: its HTTP cache, keeping its cookies.
 void DeleteIECache();
+
+// Deletes what Flash content stored for the user: the Flash Player's shared
+// objects and their per-site settings under the home folder.
+void DeleteFlashCache();
