@@ -1,0 +1,300 @@
+#include "browser/webbrowser.h"
+#include "game/GameForm.h"
+#include "game/startrules.h"
+#include "platform/codepage.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWebEngineView>
+#include <QWindow>
+#include <httplib.h>
+
+namespace {
+
+// The page records the keys it gets and its size, in the document where the
+// program's own scripts can read them.
+const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title></head>
+<body style="border: 7px solid red; margin: 0">
+<div id="box" style="width: 3000px; height: 3000px">game</div>
+<script>
+  document.documentElement.dataset.keys = '';
+  document.addEventListener('keydown', e => { document.documentElement.dataset.keys += e.key + ','; });
+  document.addEventListener('click', () => { if (location.hash === '#fs') document.documentElement.requestFullscreen(); });
+</script></body></html>)";
+
+void xdo(const QStringList &args)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    QVERIFY(xdotool.waitForFinished(10000));
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+QString x(int v)
+{
+    return QString::number(v);
+}
+
+QVariant programEval(WebBrowser *browser, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    browser->RunProgramScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        qWarning("script gave no answer");
+    return result;
+}
+
+} // namespace
+
+class TestGameWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        server = std::make_unique<FixtureServer>();
+        server->page("/game", kGamePage);
+        form = std::make_unique<TForm2>();
+    }
+    void cleanup()
+    {
+        form.reset();
+        server.reset();
+    }
+
+    // Created hidden at 80 % of the work area, frameless with the layout of
+    // the title bar and the page area.
+    void createdHidden()
+    {
+        QVERIFY(!form->isVisible());
+        QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Veldmoor"));
+        QCOMPARE(form->minimumSize(), QSize(800, 600));
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(form->size(), QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
+        QVERIFY(!form->Maximized);
+        QVERIFY(!form->Started);
+        QVERIFY(form->GraphicControl15->isHidden());
+        QVERIFY(!form->WebBrowser1->BrowserVisible());
+        QTRY_COMPARE(form->WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
+
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTRY_COMPARE(form->pos(), screen.topLeft() + QPoint((screen.width() - form->width()) / 2,
+                                                            (screen.height() - form->height()) / 2));
+        QCOMPARE(form->Panel1->geometry(), QRect(2, 2, form->width() - 4, 30));
+        QCOMPARE(form->Panel2->geometry(), QRect(2, 32, form->width() - 4, form->height() - 34));
+        QCOMPARE(form->Panel3->geometry(), QRect(form->width() - 4 - 5 - 124, 0, 124, 30));
+        QCOMPARE(form->Panel4->geometry(), QRect(0, 0, 350, 30));
+        QCOMPARE(form->Image3->geometry(), QRect(0, 0, form->width() - 4 - 5 - 124, 30));
+        QCOMPARE(form->Label1->pos(), QPoint(152, 8));
+        QCOMPARE(form->Image1->geometry(), QRect(0, 0, 146, 30));
+        for (auto [button, left] : {std::pair{form->GraphicControl14, 0}, {form->GraphicControl13, 31},
+                                    {form->GraphicControl12, 62}, {form->GraphicControl11, 93}})
+            QCOMPARE(button->geometry(), QRect(left, 0, 30, 30));
+        QCOMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
+    }
+
+    // The intercepted request is sent again: a form POST reaches the game
+    // server as a POST with its body and content type; the page is dressed.
+    void startWithRequest()
+    {
+        form->show();
+        form->StartGameWithRequest(3, q(server->url("/game?x=1")), 0, QByteArray("user=ann&pass=1"),
+                                   QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
+        QVERIFY(form->Started);
+        QCOMPARE(form->Channel, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
+        const auto requests = server->requestsTo("/game");
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests[0].method, std::string("POST"));
+        QCOMPARE(requests[0].body, std::string("user=ann&pass=1"));
+        QCOMPARE(requests[0].header("Content-Type"), std::string("application/x-www-form-urlencoded"));
+        QVERIFY(form->WebBrowser1->BrowserVisible());
+        QVERIFY(form->N3->isVisible());
+        QTRY_COMPARE(programEval(form->WebBrowser1, QStringLiteral("document.body.style.borderStyle")).toString(),
+                     QStringLiteral("none"));
+        QTRY_COMPARE(programEval(form->WebBrowser1,
+                                 QStringLiteral("getComputedStyle(document.documentElement).overflow")).toString(),
+                     QStringLiteral("hidden"));
+        QCOMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
+    }
+
+    // Before the start a completed page changes nothing.
+    void noDressingBeforeStart()
+    {
+        form->show();
+        form->WebBrowser1->Navigate(q(server->url("/game")));
+        QTRY_VERIFY_WITH_TIMEOUT(form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(), 20000);
+        QTest::qWait(300);
+        QCOMPARE(form->Label1->text(), QStringLiteral("   "));
+        QVERIFY(!form->WebBrowser1->BrowserVisible());
+    }
+
+    void startOptions_data()
+    {
+        QTest::addColumn<bool>("withRequest");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<bool>("titleShown");
+        QTest::addColumn<bool>("clearCacheShown");
+        QTest::newRow("request, plain") << true << 3 << "" << false << true << true;
+        QTest::newRow("url, plain") << false << 3 << "" << false << true << false;
+        QTest::newRow("both options") << false << 3 << "?windowsize=max&titlemode=hide" << true << false << false;
+        QTest::newRow("capital letters") << true << 3 << "?Windowsize=max&titlemode=HIDE" << false << true << true;
+        QTest::newRow("channel 6") << true << 6 << "" << true << false << true;
+        QTest::newRow("request 887") << true << 887 << "" << false << true << false;
+        QTest::newRow("url 896") << false << 896 << "" << false << true << false;
+        QTest::newRow("request 974") << true << 974 << "" << false << true << true;
+        QTest::newRow("url 974") << false << 974 << "" << false << true << true;
+    }
+    void startOptions()
+    {
+        QFETCH(bool, withRequest);
+        QFETCH(int, channel);
+        QFETCH(QString, query);
+        form->show();
+        const QString address = q(server->url("/game")) + query;
+        if (withRequest)
+            form->StartGameWithRequest(channel, address, 0, {}, {});
+        else
+            form->StartGameAtUrl(channel, address);
+        QTEST(form->Maximized, "maximized");
+        QTEST(!form->Label1->isHidden(), "titleShown");
+        QTEST(form->N3->isVisible(), "clearCacheShown");
+        QCOMPARE(form->GraphicControl12->isHidden(), form->Maximized);
+        QCOMPARE(form->GraphicControl15->isHidden(), !form->Maximized);
+        if (form->Maximized) {
+            const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+            QTRY_COMPARE(form->geometry(), QRect(QPoint(0, 0), work.size()));
+        }
+        const QStringList captions = channel == 974 ? TraditionalCaptions(SystemCodePage())
+                                                    : QStringList{"刷新", "隐藏/显示", "清理缓存", "退出", "打开"};
+        QCOMPARE(QStringList({form->N1->text(), form->N2->text(), form->N3->text(), form->N6->text(),
+                              form->N7->text()}),
+                 captions);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
+        // A second start leaves hidden what the first one hid.
+        form->StartGameWithRequest(3, q(server->url("/game")), 0, {}, {});
+        QTEST(!form->Label1->isHidden(), "titleShown");
+        QTEST(form->N3->isVisible(), "clearCacheShown");
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(2), 20000);
+    }
+
+    // However many paints the title bar gets, it is forced to refresh at
+    // most once per 100 ms.
+    void titleBarThrottle()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(form->TitleBarRefreshes >= 1);
+        QTest::qWait(150);
+        const int before = form->TitleBarRefreshes;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 50; ++i) {
+            form->Panel1->repaint();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        const qint64 spent = clock.elapsed();
+        QVERIFY(form->TitleBarRefreshes - before >= 1);
+        QVERIFY(form->TitleBarRefreshes - before <= 1 + spent / 100);
+    }
+
+    // F5 loads the current address again with a plain GET (also after a POST
+    // start); on the blank page it does nothing. Ctrl+N is dropped, Enter,
+    // Escape and other keys reach the page.
+    void keysInThePage()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        xdo({"key", "F5"});
+        QTest::qWait(300);
+        QCOMPARE(form->WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
+
+        form->StartGameWithRequest(3, q(server->url("/game")), 0, QByteArray("a=1"),
+                                   QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
+        QTRY_VERIFY(form->WebBrowser1->view()->focusProxy()->hasFocus());
+        // The Ctrl key itself reaches the page; only its N is dropped.
+        xdo({"key", "a", "ctrl+n", "Return", "Escape", "BackSpace", "Left", "b"});
+        QTRY_COMPARE(programEval(form->WebBrowser1, QStringLiteral("document.documentElement.dataset.keys")).toString(),
+                     QStringLiteral("a,Control,Enter,Escape,Backspace,ArrowLeft,b,"));
+
+        server->clearRequests();
+        xdo({"key", "F5"});
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(1), 20000);
+        const auto reload = server->requestsTo("/game")[0];
+        QCOMPARE(reload.method, std::string("GET"));
+        QVERIFY(reload.body.empty());
+        QVERIFY(reload.header("Content-Type").empty());
+        QCOMPARE(form->isVisible(), true);
+    }
+
+    // F9 hides the started game to the tray; a click on the tray icon brings
+    // it back and hides the icon again.
+    void trayRoundTrip()
+    {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("no system tray on this display");
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        xdo({"key", "F9"});
+        QTest::qWait(200);
+        QVERIFY(form->isVisible()); // not started yet
+        form->StartGameAtUrl(3, q(server->url("/game")));
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        xdo({"key", "F9"});
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(form->TrayIcon1->isVisible());
+        QRect icon;
+        // The icon has its place once the tray host has embedded it.
+        QTRY_VERIFY((icon = form->TrayIcon1->geometry()).isValid() && icon.topLeft() != QPoint(0, 0));
+        QTest::qWait(300);
+        xdo({"mousemove", "--sync", x(icon.center().x()), x(icon.center().y()), "click", "1"});
+        QTRY_VERIFY(form->isVisible());
+        QVERIFY(!form->TrayIcon1->isVisible());
+    }
+
+    // The page's full-screen request fills the screen; Escape returns to the
+    // size before.
+    void pageFullScreen()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->StartGameAtUrl(3, q(server->url("/game#fs")));
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
+        const QRect before = form->geometry();
+        const QPoint inPage = form->WebBrowser1->mapToGlobal(QPoint(200, 200));
+        xdo({"mousemove", "--sync", x(inPage.x()), x(inPage.y()), "click", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(form->isFullScreen(), 10000);
+        QTRY_COMPARE(form->geometry(), QGuiApplication::primaryScreen()->geometry());
+        QVERIFY(form->Panel1->isHidden());
+        xdo({"key", "Escape"});
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isFullScreen(), 10000);
+        QTRY_COMPARE(form->geometry(), before);
+        QVERIFY(!form->Panel1->isHidden());
+    }
+
+private:
+    static QString q(const std::string &s) { return QString::fromStdString(s); }
+    std::unique_ptr<FixtureServer> server;
+    std::unique_ptr<TForm2> form;
+};
+
+VELDMOOR_TEST_MAIN(TestGameWindow)
+#include "tst_gamewindow.moc"
