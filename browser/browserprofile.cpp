@@ -1,5 +1,6 @@
 #include "browser/browserprofile.h"
 
+#include "browser/flash/flashplayer.h"
 #include "browser/navigationbridge.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ BrowserProfile::BrowserProfile()
     // Partners log players in with session cookies; keep them across starts.
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     m_profile->installUrlSchemeHandler(NavigationBridge::scheme(), m_bridge);
+    InstallFlashPlayer(m_profile);
 }
 
 BrowserProfile::~BrowserProfile()
@@ -39,6 +41,7 @@ void BrowserProfile::registerSchemes()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
+    RegisterFlashPlayerScheme();
 }
 
 BrowserProfile *BrowserProfile::instance()

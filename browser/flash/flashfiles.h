@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QUrl;
+
+// The scheme and host the program serves the Flash-content player under.
+QByteArray FlashPlayerScheme();
+QString FlashPlayerBaseUrl();
+
+// The first of the folders that holds the player, or an empty string.
+QString FindFlashPlayerFolder(const QStringList &candidates);
+
+// The player file a request asks for: a plain file name (no folders) of a
+// script or WebAssembly file under our scheme and host; empty for anything else.
+QString FlashPlayerFileName(const QUrl &url);
+// The content type the engine needs for a player file.
+QByteArray FlashPlayerFileType(const QString &fileName);
+
+// Whether a site's stored value is a Flash shared object the player saved:
+// the base64 text of a shared-object file (its 0x00 0xBF signature, "TCSO"
+// and the AMF header).
+bool IsFlashSharedObject(const QString &value);

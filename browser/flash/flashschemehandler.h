@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWebEngineUrlSchemeHandler>
+
+// Serves the Flash-content player's files from its folder on disk and notes
+// each site that loaded it, so that what the player stored there can be
+// found again when the user clears the Flash cache.
+class FlashSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    FlashSchemeHandler(const QString &folder, const QString &sitesFile, QObject *parent);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+private:
+    void noteSite(const QUrl &origin);
+
+    QString m_folder;
+    QString m_sitesFile;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWebEngineProfile;
+
+// The sites (origins) where the player ran, one a line in the profile's folder.
+QString FlashSitesFile(const QWebEngineProfile *profile);
+QStringList ReadFlashSites(const QString &file);
+void WriteFlashSites(const QString &file, const QStringList &sites);
+
+// Removes the Flash shared objects the player saved in the local storage of
+// every site it ran on, and nothing else of the sites' data. Works in the
+// background on the engine; `done` runs when all sites are clean.
+void ClearFlashPlayerStorage(QWebEngineProfile *profile, const std::function<void()> &done = {});

@@ -1,0 +1,88 @@
+#include "browser/flash/flashfiles.h"
+#include "tests/support/testmain.h"
+
+#include <QUrl>
+
+class TestFlashFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Only the player's own script and WebAssembly files, by plain name.
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("player") << "veldmoor-flash://ruffle/ruffle.js" << "ruffle.js" << QByteArray("text/javascript");
+        QTest::newRow("core") << "veldmoor-flash://ruffle/core.ruffle.c80159b526e567babaf5.js"
+                              << "core.ruffle.c80159b526e567babaf5.js" << QByteArray("text/javascript");
+        QTest::newRow("wasm") << "veldmoor-flash://ruffle/72a20ef1c0b8ceb37720.wasm" << "72a20ef1c0b8ceb37720.wasm"
+                              << QByteArray("application/wasm");
+        QTest::newRow("query ignored") << "veldmoor-flash://ruffle/ruffle.js?v=1" << "ruffle.js"
+                                       << QByteArray("text/javascript");
+        QTest::newRow("source map") << "veldmoor-flash://ruffle/ruffle.js.map" << "" << QByteArray();
+        QTest::newRow("licence") << "veldmoor-flash://ruffle/LICENSE_MIT" << "" << QByteArray();
+        QTest::newRow("folder") << "veldmoor-flash://ruffle/a/ruffle.js" << "" << QByteArray();
+        QTest::newRow("parent") << "veldmoor-flash://ruffle/../ruffle.js" << "" << QByteArray();
+        QTest::newRow("encoded parent") << "veldmoor-flash://ruffle/%2e%2e%2fx.js" << "" << QByteArray();
+        QTest::newRow("encoded slash") << "veldmoor-flash://ruffle/..%2Fetc.js" << "" << QByteArray();
+        QTest::newRow("hidden file") << "veldmoor-flash://ruffle/.x.js" << "" << QByteArray();
+        QTest::newRow("other host") << "veldmoor-flash://other/ruffle.js" << "" << QByteArray();
+        QTest::newRow("other scheme") << "http://ruffle/ruffle.js" << "" << QByteArray();
+        QTest::newRow("root") << "veldmoor-flash://ruffle/" << "" << QByteArray();
+    }
+    void fileName()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, type);
+        QCOMPARE(FlashPlayerFileName(QUrl(url)), name);
+        if (!name.isEmpty())
+            QCOMPARE(FlashPlayerFileType(name), type);
+    }
+
+    void baseUrlIsOurs()
+    {
+        QCOMPARE(FlashPlayerFileName(QUrl(FlashPlayerBaseUrl() + "ruffle.js")), QStringLiteral("ruffle.js"));
+    }
+
+    void findFolder()
+    {
+        QTemporaryDir empty, player;
+        QFile file(player.filePath("ruffle.js"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(FindFlashPlayerFolder({empty.path(), player.path()}), player.path());
+        QCOMPARE(FindFlashPlayerFolder({QString(), player.path(), empty.path()}), player.path());
+        QCOMPARE(FindFlashPlayerFolder({empty.path(), "/nonexistent"}), QString());
+    }
+
+    // What the player saves: a shared-object file, base64 in the site's storage.
+    void sharedObject_data()
+    {
+        const QByteArray head("\x00\xbf\x00\x00\x00\x20TCSO\x00\x04\x00\x00\x00\x00", 16);
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("sharedObject");
+        QTest::newRow("shared object") << QString::fromLatin1((head + "\x00\x04save\x00\x00\x00\x00").toBase64()) << true;
+        QTest::newRow("header only") << QString::fromLatin1(head.toBase64()) << true;
+        QTest::newRow("short") << QString::fromLatin1(head.left(12).toBase64()) << false;
+        QTest::newRow("other signature")
+            << QString::fromLatin1(QByteArray(head).replace(1, 1, "\xbe").toBase64()) << false;
+        QTest::newRow("no TCSO") << QString::fromLatin1(QByteArray(head).replace(6, 4, "TCSX").toBase64()) << false;
+        QTest::newRow("other AMF header")
+            << QString::fromLatin1(QByteArray(head).replace(11, 1, "\x03").toBase64()) << false;
+        QTest::newRow("not base64") << QStringLiteral("AL8AAAAgVENTTwAEAAAAAA=!") << false;
+        QTest::newRow("page data") << QStringLiteral("{\"volume\":3}") << false;
+        QTest::newRow("base64 text") << QStringLiteral("aGVsbG8gd29ybGQgZnJvbSB0aGUgcGFnZQ==") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void sharedObject()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, sharedObject);
+        QCOMPARE(IsFlashSharedObject(value), sharedObject);
+    }
+};
+
+VELDMOOR_TEST_MAIN(TestFlashFiles)
+#include "tst_flashfiles.moc"

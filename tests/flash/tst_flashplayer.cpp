@@ -1,0 +1,172 @@
+#include "browser/flash/flashstorage.h"
+#include "browser/webbrowser.h"
+#include "tests/flash/swfwriter.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr uint32_t kStageColor = 0x3366cc;
+constexpr uint32_t kPressedColor = 0xcc3322;
+constexpr uint32_t kButtonColor = 0x22aa44;
+constexpr char kKey = 'k';
+const QPoint kStageCentre(200, 150);
+
+// A stage of a known colour that stops on its first frame; pressing the key
+// sends it to the second, where a rectangle of another colour covers it.
+std::string stageMovie()
+{
+    SwfWriter swf(400, 300);
+    swf.setBackgroundColor(kStageColor);
+    swf.defineRectangle(1, 370, 270, 20, 20, kButtonColor);
+    swf.defineKeyButton(2, 1, kKey, 1);
+    swf.placeObject(2, 1);
+    swf.stop();
+    swf.showFrame();
+    swf.defineRectangle(3, 0, 0, 400, 300, kPressedColor);
+    swf.placeObject(3, 2);
+    swf.showFrame();
+    return swf.finish();
+}
+
+const char *kStagePage = "<!DOCTYPE html><html><head><script>window.pageScriptRan = true;</script></head>"
+                         "<body style='margin:0'><embed src='/stage.swf' type='application/x-shockwave-flash'"
+                         " width='400' height='300'></body></html>";
+const char *kFramePage = "<!DOCTYPE html><html><body style='margin:0'><iframe src='/stage.html' width='420'"
+                         " height='320' style='border:0;display:block'></iframe></body></html>";
+
+bool closeTo(const QColor &seen, uint32_t rgb)
+{
+    const QColor want = QColor::fromRgb(rgb);
+    return std::abs(seen.red() - want.red()) < 12 && std::abs(seen.green() - want.green()) < 12
+           && std::abs(seen.blue() - want.blue()) < 12;
+}
+
+struct ShownBrowser {
+    QWidget window;
+    WebBrowser *browser = new WebBrowser(&window);
+    QStringList documents;
+
+    ShownBrowser()
+    {
+        window.resize(640, 480);
+        browser->resize(640, 480);
+        window.show();
+        QObject::connect(browser, &WebBrowser::DocumentComplete, &window,
+                         [this](bool, const QString &url) { documents << url; });
+    }
+    void loadAndWait(const QString &url)
+    {
+        browser->Navigate(url);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && !browser->Busy(), 20000);
+    }
+    QColor colorAt(QPoint p) const { return browser->view()->grab().toImage().pixelColor(p); }
+    QVariant programScript(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        browser->RunProgramScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            return QStringLiteral("no answer");
+        return result;
+    }
+};
+
+const QString kPlayerRequested = QStringLiteral("!!document.querySelector('script[src^=\"veldmoor-flash:\"]')");
+
+} // namespace
+
+class TestFlashPlayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        server = std::make_unique<FixtureServer>();
+        server->page("/stage.swf", stageMovie(), "application/x-shockwave-flash");
+        server->page("/stage.html", kStagePage);
+        server->page("/frame.html", kFramePage);
+    }
+    void cleanup() { server.reset(); }
+
+    // The full player is loaded only into documents that hold Flash content,
+    // also when it arrives after the page has loaded.
+    void loadsOnlyForFlash_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("embed of type") << "<embed src='/movie' type='application/x-shockwave-flash'>" << true;
+        QTest::newRow("embed of swf") << "<embed src='/a/game.swf?v=3'>" << true;
+        QTest::newRow("embed of upper-case SWF") << "<embed src='/GAME.SWF'>" << true;
+        QTest::newRow("object by class id")
+            << "<object classid='clsid:D27CDB6E-AE6D-11cf-96B8-444553540000'><param name='movie'"
+               " value='/game'></object>"
+            << true;
+        QTest::newRow("object by movie param") << "<object width='10'><param name='Movie' value='g.swf'></object>"
+                                               << true;
+        QTest::newRow("object of swf data") << "<object data='/game.swf'></object>" << true;
+        QTest::newRow("object of type") << "<object type='application/x-shockwave-flash' data='/g'></object>" << true;
+        QTest::newRow("added later")
+            << "<div id='d'></div><script>setTimeout(function () { document.getElementById('d').innerHTML ="
+               " \"<embed src='/late.swf'>\"; }, 300);</script>"
+            << true;
+        QTest::newRow("plain page") << "<p>hello</p><img src='/x.png'>" << false;
+        QTest::newRow("video embed") << "<embed src='/clip.mp4' type='video/mp4'>" << false;
+        QTest::newRow("pdf object") << "<object data='/doc.pdf' type='application/pdf'></object>" << false;
+        QTest::newRow("swf in a link") << "<a href='/game.swf'>game</a>" << false;
+    }
+    void loadsOnlyForFlash()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, loads);
+        server->page("/page.html", "<!DOCTYPE html><html><body>" + body.toStdString() + "</body></html>");
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url("/page.html")));
+        if (loads) {
+            QTRY_COMPARE_WITH_TIMEOUT(shown.programScript(kPlayerRequested), QVariant(true), 5000);
+        } else {
+            QTest::qWait(600);
+            QCOMPARE(shown.programScript(kPlayerRequested), QVariant(false));
+        }
+    }
+
+    // The stage shows in its colour by itself, in the page and in a frame of
+    // it, and a key press reaches the movie. The player's files never come
+    // from the network.
+    void stagePlays_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("page") << "/stage.html";
+        QTest::newRow("iframe") << "/frame.html";
+    }
+    void stagePlays()
+    {
+        QFETCH(QString, path);
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url(path.toStdString())));
+        QTRY_VERIFY_WITH_TIMEOUT(closeTo(shown.colorAt(kStageCentre), kStageColor), 10000);
+
+        QWidget *view = shown.browser->view()->focusProxy();
+        QTest::mouseClick(view, Qt::LeftButton, {}, kStageCentre);
+        QTest::qWait(200);
+        QTest::keyClick(view, Qt::Key_K);
+        QTRY_VERIFY_WITH_TIMEOUT(closeTo(shown.colorAt(kStageCentre), kPressedColor), 5000);
+
+        for (const auto &request : server->requests())
+            QVERIFY2(request.path == "/stage.html" || request.path == "/frame.html" || request.path == "/stage.swf"
+                         || request.path == "/favicon.ico",
+                     request.path.c_str());
+    }
+
+private:
+    std::unique_ptr<FixtureServer> server;
+};
+
+VELDMOOR_TEST_MAIN(TestFlashPlayer)
+#include "tst_flashplayer.moc"
