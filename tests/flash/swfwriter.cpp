@@ -1,5 +1,8 @@
 #include "tests/flash/swfwriter.h"
 
+#include <algorithm>
+#include <variant>
+
 namespace {
 
 constexpr int kTwips = 20;
@@ -155,6 +158,42 @@ void SwfWriter::placeObject(uint16_t id, uint16_t depth)
     u16(body, depth);
     u16(body, id);
     tag(26, body);
+}
+
+void SwfWriter::saveSharedObject(const std::string &name)
+{
+    std::vector<uint8_t> body;
+    auto push = [&](std::initializer_list<std::variant<std::string, uint32_t>> values) {
+        std::vector<uint8_t> data;
+        for (const auto &value : values) {
+            if (const auto *text = std::get_if<std::string>(&value)) {
+                data.push_back(0);
+                data.insert(data.end(), text->begin(), text->end());
+                data.push_back(0);
+            } else {
+                data.push_back(7);
+                u32(data, std::get<uint32_t>(value));
+            }
+        }
+        body.push_back(0x96);
+        u16(body, uint32_t(data.size()));
+        body.insert(body.end(), data.begin(), data.end());
+    };
+    push({0u}); // flush() takes no arguments
+    push({name, 1u, std::string("SharedObject")});
+    body.push_back(0x1c); // GetVariable
+    push({std::string("getLocal")});
+    body.push_back(0x52); // CallMethod
+    body.push_back(0x4c); // PushDuplicate
+    push({std::string("data")});
+    body.push_back(0x4e); // GetMember
+    push({std::string("x"), 1u});
+    body.push_back(0x4f); // SetMember
+    push({std::string("flush")});
+    body.push_back(0x52);
+    body.push_back(0x17); // Pop
+    body.push_back(0x00);
+    tag(12, body);
 }
 
 void SwfWriter::stop()

@@ -17,6 +17,8 @@ public:
     // A button whose press of `key` (an ASCII code) sends the movie to frame `frame` (0 = first).
     void defineKeyButton(uint16_t id, uint16_t shapeId, uint8_t key, uint16_t frame);
     void placeObject(uint16_t id, uint16_t depth);
+    // SharedObject.getLocal(name).data.x = 1, then flush() (ActionScript 1).
+    void saveSharedObject(const std::string &name);
     void stop();
     void showFrame();
 

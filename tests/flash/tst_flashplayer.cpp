@@ -32,6 +32,22 @@ std::string stageMovie()
     return swf.finish();
 }
 
+// A movie that saves a shared object as soon as it plays.
+std::string savingMovie()
+{
+    SwfWriter swf(100, 100);
+    swf.setBackgroundColor(kStageColor);
+    swf.saveSharedObject("save");
+    swf.stop();
+    swf.showFrame();
+    return swf.finish();
+}
+
+const char *kSavingPage = "<!DOCTYPE html><html><body><script>"
+                          "localStorage.setItem('settings', 'volume=3');"
+                          "localStorage.setItem('127.0.0.1/lookalike', 'aGVsbG8gd29ybGQ=');"
+                          "</script><embed src='/save.swf' width='100' height='100'></body></html>";
+
 const char *kStagePage = "<!DOCTYPE html><html><head><script>window.pageScriptRan = true;</script></head>"
                          "<body style='margin:0'><embed src='/stage.swf' type='application/x-shockwave-flash'"
                          " width='400' height='300'></body></html>";
@@ -60,8 +76,9 @@ struct ShownBrowser {
     }
     void loadAndWait(const QString &url)
     {
+        const qsizetype before = documents.size();
         browser->Navigate(url);
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && !browser->Busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(documents.size() > before && browser->ReadyState() == 4 && !browser->Busy(), 20000);
     }
     QColor colorAt(QPoint p) const { return browser->view()->grab().toImage().pixelColor(p); }
     QVariant programScript(const QString &script)
@@ -92,6 +109,9 @@ private slots:
         server->page("/stage.swf", stageMovie(), "application/x-shockwave-flash");
         server->page("/stage.html", kStagePage);
         server->page("/frame.html", kFramePage);
+        server->page("/save.swf", savingMovie(), "application/x-shockwave-flash");
+        server->page("/save.html", kSavingPage);
+        server->page("/plain.html", "<!DOCTYPE html><title>plain</title>");
     }
     void cleanup() { server.reset(); }
 
@@ -162,6 +182,30 @@ private slots:
             QVERIFY2(request.path == "/stage.html" || request.path == "/frame.html" || request.path == "/stage.swf"
                          || request.path == "/favicon.ico",
                      request.path.c_str());
+    }
+
+    // Clearing the Flash cache removes the shared objects the player saved
+    // for a site, and nothing else the site stored.
+    void clearRemovesSharedObjectsOnly()
+    {
+        QWebEngineProfile *profile = BrowserProfile::instance()->profile();
+        const QString keys = QStringLiteral("Object.keys(localStorage).sort().join(' ')");
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url("/save.html")));
+        // The player keeps a movie's shared object under host/movie path/name.
+        QTRY_COMPARE_WITH_TIMEOUT(shown.programScript(keys).toString(),
+                                  QStringLiteral("127.0.0.1/lookalike 127.0.0.1/save.swf/save settings"), 10000);
+        QVERIFY(ReadFlashSites(FlashSitesFile(profile)).contains(QString::fromStdString(server->url(""))));
+
+        shown.loadAndWait(QStringLiteral("about:blank"));
+        const size_t requests = server->requests().size();
+        bool done = false;
+        ClearFlashPlayerStorage(profile, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(server->requests().size(), requests);
+
+        shown.loadAndWait(QString::fromStdString(server->url("/plain.html")));
+        QCOMPARE(shown.programScript(keys).toString(), QStringLiteral("127.0.0.1/lookalike settings"));
     }
 
 private:
