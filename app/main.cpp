@@ -1,0 +1,40 @@
+#include "browser/browserprofile.h"
+#include "cache/CleanCache.h"
+#include "game/GameForm.h"
+#include "launcher/EnterForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+
+void showStartupError(const QString &message)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Veldmoor"), message);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    BrowserProfile::registerSchemes();
+    QApplication app(argc, argv);
+    try {
+        // Declared before the windows so that it outlives them: its end flushes the cookies.
+        BrowserProfile profile;
+        TForm1 launcher;
+        TForm3 cacheDialog;
+        TForm2 gameWindow;
+        launcher.setGameWindow(&gameWindow);
+        launcher.show();
+        app.exec();
+    } catch (const std::exception &error) {
+        showStartupError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        showStartupError(QString());
+    }
+    return 0;
+}

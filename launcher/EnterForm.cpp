@@ -1,0 +1,207 @@
+#include "launcher/EnterForm.h"
+
+#include "browser/webbrowser.h"
+#include "channels/channeltable.h"
+#include "controls/MyImage.h"
+#include "game/messagehook.h"
+#include "launcher/desktopshortcut.h"
+#include "launcher/hittest.h"
+#include "launcher/windowshape.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+std::int32_t ChannelId = 0;
+bool LoadingNoticePending = true;
+bool GameStarted = false;
+
+namespace {
+
+const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
+
+QFrame *makePanel(QWidget *parent, int left, int top, int width, int height, const QColor &colour)
+{
+    auto *panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setGeometry(left, top, width, height);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    return panel;
+}
+
+// A skin button filling its panel, its pictures named <name>-normal/-over/-down.
+TGraphicControl1 *makeSkinButton(QFrame *panel, const QString &name)
+{
+    auto *button = new TGraphicControl1(panel);
+    button->setGeometry(panel->rect());
+    const QString base = QStringLiteral(":/launcher/") + name;
+    button->SetSkinNormal(QPixmap(base + QStringLiteral("-normal.png")));
+    button->SetSkinOver(QPixmap(base + QStringLiteral("-over.png")));
+    button->SetSkinDown(QPixmap(base + QStringLiteral("-down.png")));
+    return button;
+}
+
+Qt::Edges edgesOf(LauncherHit hit)
+{
+    switch (hit) {
+    case LauncherHit::Right:
+        return Qt::RightEdge;
+    case LauncherHit::Bottom:
+        return Qt::BottomEdge;
+    case LauncherHit::BottomRight:
+        return Qt::RightEdge | Qt::BottomEdge;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    Q_INIT_RESOURCE(launcher);
+
+    setWindowTitle(QStringLiteral("Veldmoor"));
+    setGeometry(360, 125, 1134, 691);
+    // Pure blue is the see-through colour; the mask below keeps it from ever showing.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 255));
+    setPalette(palette);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    // Created back to front.
+    Label1 = new QLabel(QStringLiteral("version 1.1.1"), this);
+    Label1->setGeometry(971, 582, 64, 13);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(255, 251, 240); background: transparent;"));
+
+    const QPixmap background(QStringLiteral(":/launcher/background.png"));
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 1115, 691);
+    Image1->setPixmap(background);
+    setMask(OpaqueRegion(background.toImage()));
+
+    Panel1 = makePanel(this, 370, 195, 675, 360, Qt::black);
+    WebBrowser1 = new WebBrowser(Panel1);
+    WebBrowser1->setGeometry(-2, -2, 681, 366);
+
+    const QColor buttonPanel = palette.color(QPalette::ButtonText);
+    Panel_CloseBtn = makePanel(this, 1050, 60, 36, 36, buttonPanel);
+    GraphicControl11 = makeSkinButton(Panel_CloseBtn, QStringLiteral("close"));
+    Btn_KSCZ_Panel = makePanel(this, 594, 119, 130, 60, buttonPanel);
+    GraphicControl13 = makeSkinButton(Btn_KSCZ_Panel, QStringLiteral("recharge"));
+    Panel2 = makePanel(this, 741, 119, 130, 60, buttonPanel);
+    GraphicControl14 = makeSkinButton(Panel2, QStringLiteral("service"));
+    Panel3 = makePanel(this, 888, 120, 130, 60, buttonPanel);
+    GraphicControl15 = makeSkinButton(Panel3, QStringLiteral("forum"));
+
+    Edit1 = new QLineEdit(kDefaultTestAddress, this);
+    Edit1->setGeometry(120, 584, 366, 21);
+    Button1 = new QPushButton(QStringLiteral("刷新（GO）"), this);
+    Button1->setGeometry(492, 582, 93, 25);
+
+    Btn_YXGW_Panel = makePanel(this, 448, 119, 130, 60, buttonPanel);
+    GraphicControl12 = makeSkinButton(Btn_YXGW_Panel, QStringLiteral("site"));
+
+    const QWidget *tabOrder[] = {Panel1, Panel_CloseBtn, Btn_YXGW_Panel, Btn_KSCZ_Panel, Panel2, Panel3, Edit1, Button1};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
+
+    connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl11Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    ChannelId = channel;
+    LoadingNoticePending = true;
+    GameStarted = false;
+
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    InstallMessageHook(this);
+    WebBrowser1->Navigate(QStringLiteral("about:blank"));
+    Edit1->hide();
+    Button1->hide();
+    if (ChannelId == 0) {
+        WebBrowser1->Navigate(QStringLiteral("about:blank"));
+        Edit1->show();
+        Button1->show();
+    } else if (const ChannelEntry *entry = FindChannelEntry(ChannelId); entry && entry->LoginUrl) {
+        WebBrowser1->Navigate(QString::fromUtf8(entry->LoginUrl->data(), qsizetype(entry->LoginUrl->size())));
+        if (ChannelId == 974)
+            setWindowTitle(QStringLiteral("Caldrith"));
+    }
+    if (ChannelId != 40)
+        CreateDesktopShortcut(ChannelId);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    return AEMessage(watched, event);
+}
+
+bool TForm1::AEMessage(QObject *target, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_N && key->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+        // The engine turns the menu key into a context-menu request of its own.
+        return key->key() == Qt::Key_Menu && insideBrowser(target);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
+            return false;
+        [[fallthrough]];
+    case QEvent::ContextMenu:
+        // Inside the page only: the same presses on the launcher's own surface pass.
+        return insideBrowser(target);
+    default:
+        return false;
+    }
+}
+
+bool TForm1::insideBrowser(QObject *target) const
+{
+    const auto *widget = qobject_cast<QWidget *>(target);
+    return widget && WebBrowser1->isAncestorOf(widget);
+}
+
+void TForm1::mousePressEvent(QMouseEvent *event)
+{
+    // Presses that reach the window itself land on the background or the
+    // version label: the launcher's own surface, which drags the window.
+    if (event->button() != Qt::LeftButton || !windowHandle())
+        return;
+    const QPoint at = event->globalPosition().toPoint();
+    const LauncherHit hit = LauncherHitTest(at.x(), at.y(), x(), y(), width(), height());
+    if (hit == LauncherHit::Caption)
+        windowHandle()->startSystemMove();
+    else if (hit != LauncherHit::Outside)
+        windowHandle()->startSystemResize(edgesOf(hit));
+}
+
+void TForm1::GraphicControl11Click()
+{
+    WebBrowser1->Stop();
+    close();
+    // The launcher's closing ends the program, whatever other windows are open.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Button1Click()
+{
+    WebBrowser1->Navigate(Edit1->text());
+}

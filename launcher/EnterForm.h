@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TForm2;
+class TGraphicControl1;
+class WebBrowser;
+
+#ifndef CHANNEL_ID
+#error "CHANNEL_ID: the build's partner channel number must be defined"
+#endif
+
+// Process-wide state, set by the launcher's constructor.
+extern std::int32_t ChannelId;     // the build's partner channel; 0 is the test mode
+extern bool LoadingNoticePending;  // the first blank page still needs its loading notice
+extern bool GameStarted;           // the login page has handed over to the game window
+
+// The launcher: a frameless window shaped by its background picture, showing
+// the channel's login page, a close button and four quick-link buttons. It is
+// the program's main window until the program ends.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // The channel is a constant of the build; tests pass others.
+    explicit TForm1(std::int32_t channel = CHANNEL_ID, QWidget *parent = nullptr);
+
+    // The game window that the login page hands over to.
+    void setGameWindow(TForm2 *gameWindow) { m_gameWindow = gameWindow; }
+
+    WebBrowser *WebBrowser1;
+    QFrame *Panel1;          // frame of the browser control
+    QFrame *Panel_CloseBtn;
+    TGraphicControl1 *GraphicControl11; // close button
+    TGraphicControl1 *GraphicControl12; // official site
+    QFrame *Btn_YXGW_Panel;
+    QFrame *Btn_KSCZ_Panel;
+    TGraphicControl1 *GraphicControl13; // recharge
+    QFrame *Panel2;
+    TGraphicControl1 *GraphicControl14; // customer service
+    QFrame *Panel3;
+    TGraphicControl1 *GraphicControl15; // forum
+    QLineEdit *Edit1;        // test mode: the address to open
+    QPushButton *Button1;    // test mode: go
+    QLabel *Label1;          // version, hidden under the background
+    QLabel *Image1;          // background picture
+
+    void FormCreate();
+    // The application-wide message filter until the hand-over; true drops the event.
+    bool AEMessage(QObject *target, QEvent *event);
+    void GraphicControl11Click();
+    void Button1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool insideBrowser(QObject *target) const;
+
+    TForm2 *m_gameWindow = nullptr;
+};

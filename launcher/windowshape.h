@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QRegion>
+
+class QImage;
+
+// The pixels of a picture that are not fully transparent: the launcher's
+// visible and clickable shape.
+QRegion OpaqueRegion(const QImage &picture);
