@@ -1,12 +1,16 @@
 #include "launcher/EnterForm.h"
 
+#include "browser/pagescripts.h"
 #include "browser/webbrowser.h"
 #include "channels/channeltable.h"
 #include "controls/MyImage.h"
+#include "game/GameForm.h"
 #include "game/messagehook.h"
+#include "launcher/handover.h"
 #include "launcher/desktopshortcut.h"
 #include "launcher/hittest.h"
 #include "launcher/windowshape.h"
+#include "platform/codepage.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -21,6 +25,15 @@ bool LoadingNoticePending = true;
 bool GameStarted = false;
 
 namespace {
+
+const QString kBackgroundScript = QStringLiteral("document.body.style.backgroundColor='#0e0905';");
+
+// Written into the first blank page while the login page loads.
+const QString kLoadingNotice[] = {
+    QStringLiteral("document.write('<p align=\"center\"><font color=\"#cccccc\">loading……</font></p>')"),
+    kBackgroundScript,
+    QStringLiteral("document.body.scroll='no';"),
+};
 
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
 
@@ -118,6 +131,11 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
 
     connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl11Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(WebBrowser1, &WebBrowser::BeforeNavigate2, this, &TForm1::WebBrowser1BeforeNavigate2);
+    connect(WebBrowser1, &WebBrowser::NavigateComplete2, this, &TForm1::WebBrowser1NavigateComplete2);
+    connect(WebBrowser1, &WebBrowser::DocumentComplete, this, &TForm1::WebBrowser1DocumentComplete);
+    connect(WebBrowser1, &WebBrowser::DownloadComplete, this, &TForm1::WebBrowser1DownloadComplete);
+    connect(WebBrowser1, &WebBrowser::TitleChange, this, &TForm1::WebBrowser1TitleChange);
 
     ChannelId = channel;
     LoadingNoticePending = true;
@@ -204,4 +222,83 @@ void TForm1::GraphicControl11Click()
 void TForm1::Button1Click()
 {
     WebBrowser1->Navigate(Edit1->text());
+}
+
+void TForm1::RunPageScript(const QString &script)
+{
+    WebBrowser1->RunScript(script);
+}
+
+void TForm1::leaveForGame()
+{
+    WebBrowser1->Navigate(QStringLiteral("about:blank"));
+    WebBrowser1->Stop();
+}
+
+void TForm1::showGameWindow()
+{
+    hide();
+    m_gameWindow->show();
+}
+
+void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
+{
+    const std::string address = ToAnsi(request.Url);
+    switch (HandOverBeforeNavigate(address)) {
+    case HandOverKind::LoadGame:
+        leaveForGame();
+        request.Cancel = true;
+        GameStarted = true;
+        showGameWindow();
+        m_gameWindow->StartGameWithRequest(ChannelId, FromAnsi(GameAddressOf(address)), request.Flags,
+                                           request.PostData, request.Headers);
+        break;
+    case HandOverKind::OpenMode:
+        request.Cancel = true;
+        GameStarted = true;
+        leaveForGame();
+        showGameWindow();
+        m_gameWindow->StartGameAtUrl(ChannelId, FromAnsi(address));
+        break;
+    case HandOverKind::None:
+        break;
+    }
+}
+
+void TForm1::WebBrowser1NavigateComplete2(bool, const QString &url)
+{
+    const std::string address = ToAnsi(url);
+    if (LoadingNoticePending && address == "about:blank") {
+        for (const QString &script : kLoadingNotice)
+            RunPageScript(script);
+        LoadingNoticePending = false;
+        return;
+    }
+    if (HasLoadGameMarker(address)) {
+        leaveForGame();
+        showGameWindow();
+        m_gameWindow->StartGameAtUrl(ChannelId, FromAnsi(GameAddressOf(address)));
+    }
+}
+
+void TForm1::WebBrowser1DocumentComplete()
+{
+    if (GameStarted || WebBrowser1->Busy())
+        return;
+    RunPageScript(kBackgroundScript);
+    // Overhangs the black frame by three pixels on both sides.
+    WebBrowser1->move(-3, WebBrowser1->y());
+}
+
+void TForm1::WebBrowser1DownloadComplete()
+{
+    if (ChannelId != 10 || WebBrowser1->Busy())
+        return;
+    HidePageScrollbars(WebBrowser1);
+}
+
+void TForm1::WebBrowser1TitleChange(const QString &text)
+{
+    if (!text.isEmpty() && WebBrowser1->ReadyState() == 4)
+        HidePageScrollbars(WebBrowser1);
 }

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class TForm2;
 class TGraphicControl1;
+struct NavigationRequest;
 class WebBrowser;
 
 #ifndef CHANNEL_ID
@@ -30,7 +31,8 @@ public:
     // The channel is a constant of the build; tests pass others.
     explicit TForm1(std::int32_t channel = CHANNEL_ID, QWidget *parent = nullptr);
 
-    // The game window that the login page hands over to.
+    // The game window that the login page hands over to; set before the
+    // launcher is shown.
     void setGameWindow(TForm2 *gameWindow) { m_gameWindow = gameWindow; }
 
     WebBrowser *WebBrowser1;
@@ -55,6 +57,15 @@ public:
     bool AEMessage(QObject *target, QEvent *event);
     void GraphicControl11Click();
     void Button1Click();
+    // Runs a script in the current page; nothing without a page.
+    void RunPageScript(const QString &script);
+    // The login page's hand-over to the game window.
+    void WebBrowser1BeforeNavigate2(NavigationRequest &request);
+    void WebBrowser1NavigateComplete2(bool topLevel, const QString &url);
+    // Page dressing.
+    void WebBrowser1DocumentComplete();
+    void WebBrowser1DownloadComplete();
+    void WebBrowser1TitleChange(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,6 +73,8 @@ protected:
 
 private:
     bool insideBrowser(QObject *target) const;
+    void leaveForGame();
+    void showGameWindow();
 
     TForm2 *m_gameWindow = nullptr;
 };

@@ -108,6 +108,24 @@ private slots:
         QCOMPARE(launcher.Edit1->isVisibleTo(&launcher), channel == 0);
         QCOMPARE(launcher.Button1->isVisibleTo(&launcher), channel == 0);
         QVERIFY(!launcher.isVisible());
+        if (!login) {
+            // The blank page keeps its loading notice.
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(launcher.WebBrowser1, "document.body.innerText"),
+                                      QString("loading……"), 15000);
+        }
+    }
+
+    // Test mode asks for the blank page twice; the notice is written once.
+    void loadingNoticeOnce()
+    {
+        TForm1 launcher(0);
+        launcher.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!LoadingNoticePending, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(launcher.WebBrowser1, "document.body.innerHTML"),
+                                  QString("<p align=\"center\"><font color=\"#cccccc\">loading……</font></p>"), 15000);
+        QCOMPARE(pageText(launcher.WebBrowser1, "getComputedStyle(document.body).backgroundColor"),
+                 QString("rgb(14, 9, 5)"));
+        QCOMPARE(pageText(launcher.WebBrowser1, "document.body.scroll"), QString("no"));
     }
 
     void testModeNavigatesToTheTextAsTyped()

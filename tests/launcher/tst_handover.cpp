@@ -1,0 +1,137 @@
+#include "game/GameForm.h"
+#include "launcherfixture.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// A launcher in test mode and the game window it hands over to.
+struct Program {
+    TForm1 launcher{0};
+    TForm2 game;
+
+    Program()
+    {
+        launcher.setGameWindow(&game);
+        launcher.show();
+    }
+    void open(const QString &address)
+    {
+        launcher.Edit1->setText(address);
+        launcher.Button1Click();
+    }
+};
+
+} // namespace
+
+class TestHandOver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { server = std::make_unique<FixtureServer>(); }
+    void cleanup() { server.reset(); }
+
+    // However the login page hands over, the game server receives exactly the
+    // game request, once, and the game window replaces the launcher.
+    void loginPageHandsOver_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("body");
+        const QString link = "client://loadgame|GAME";
+        QTest::newRow("link click") << "<a id=go href='" + link + "'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
+                                    << "GET" << "";
+        QTest::newRow("timed script") << "<script>setTimeout(()=>{location.href='" + link + "'},300)</script>" << "GET" << "";
+        QTest::newRow("capital first letter") << "<script>setTimeout(()=>{location.href='Client://loadgame|GAME'},300)</script>"
+                                              << "GET" << "";
+        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content=\"0;url=" + link + "\">" << "GET" << "";
+        QTest::newRow("form post") << "<form method=post action='" + link + "'><input name=user value='ann lee'><input name=key value='a&b'></form>"
+                                      "<script>onload=()=>document.forms[0].submit()</script>"
+                                   << "POST" << "user=ann+lee&key=a%26b";
+        QTest::newRow("iframe") << "<iframe src='/inner'></iframe>" << "GET" << "";
+        QTest::newRow("openmode=1") << "<script>setTimeout(()=>{location.href='GAME&openmode=1'},300)</script>" << "GET"
+                                    << "";
+    }
+    void loginPageHandsOver()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, method);
+        QFETCH(QString, body);
+        const QString game = q(server->url("/game?s=7"));
+        server->page("/login", html.replace("GAME", game).toStdString());
+        server->page("/inner", ("<script>setTimeout(()=>{location.href='client://loadgame|" + game + "'},300)</script>").toStdString());
+        server->page("/game", "<title>game</title>game");
+        Program p;
+        p.open(q(server->url("/login")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
+        QVERIFY(GameStarted);
+        QVERIFY(!p.launcher.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(1), 15000);
+        const auto request = server->requestsTo("/game")[0];
+        QCOMPARE(q(request.method), method);
+        QCOMPARE(q(request.body), body);
+        if (body.isEmpty()) {
+            const QString target = QTest::currentDataTag() == QByteArray("openmode=1") ? "/game?s=7&openmode=1" : "/game?s=7";
+            QCOMPARE(q(request.target), target);
+        } else {
+            QCOMPARE(q(request.header("Content-Type")), QString("application/x-www-form-urlencoded"));
+        }
+        QTest::qWait(500);
+        QCOMPARE(server->requestsTo("/game").size(), size_t(1));
+        // The launcher went back to a blank page; nothing else of it reached the server.
+        for (const auto &r : server->requests())
+            QVERIFY2(r.path == "/login" || r.path == "/inner" || r.path == "/game" || r.path == "/favicon.ico",
+                     r.target.c_str());
+    }
+
+    void ordinaryNavigationStays()
+    {
+        server->page("/login", "<a id=go href='/next?x=CLIENT://LOADGAME|y'>go</a><script>onload=()=>document.getElementById('go').click()</script>");
+        server->page("/next", "<title>next</title>next");
+        Program p;
+        p.open(q(server->url("/login")));
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/next").size(), size_t(1), 15000);
+        QTest::qWait(300);
+        QVERIFY(!GameStarted);
+        QVERIFY(p.launcher.isVisible());
+        QVERIFY(!p.game.isVisible());
+    }
+
+    // Launcher pages get the dark background and the browser's shift; after the
+    // hand-over they get neither.
+    void documentCompleteDressesThePage()
+    {
+        server->page("/plain", "<!doctype html><title>plain</title><body style='background:white'>plain</body>");
+        Program p;
+        p.open(q(server->url("/plain")));
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "getComputedStyle(document.body).backgroundColor"),
+                                  QString("rgb(14, 9, 5)"), 15000);
+        QCOMPARE(p.launcher.WebBrowser1->pos(), QPoint(-3, -2));
+        // A title change on the complete page hides a standards-mode page's scroll bars.
+        QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState(), 4, 15000);
+        QCOMPARE(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"), QString());
+        p.launcher.WebBrowser1->RunScript("document.title='changed'");
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"),
+                                  QString("hidden"), 15000);
+
+        GameStarted = true;
+        p.launcher.WebBrowser1->move(-2, -2);
+        server->page("/after", "<title>after</title><body style='background:white'>after</body>");
+        p.open(q(server->url("/after")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->LocationURL().endsWith("/after")
+                                     && p.launcher.WebBrowser1->ReadyState() == 4,
+                                 15000);
+        QTest::qWait(500);
+        QCOMPARE(pageText(p.launcher.WebBrowser1, "getComputedStyle(document.body).backgroundColor"),
+                 QString("rgb(255, 255, 255)"));
+        QCOMPARE(p.launcher.WebBrowser1->pos(), QPoint(-2, -2));
+    }
+
+private:
+    std::unique_ptr<FixtureServer> server;
+};
+
+VELDMOOR_TEST_MAIN(TestHandOver)
+#include "tst_handover.moc"
