@@ -26,22 +26,6 @@
         return false;
     }
 
-    // An <object>'s params arrive after the element itself while parsing.
-    function holdsFlash(node) {
-        if (node.nodeType !== 1)
-            return false;
-        switch (node.localName) {
-        case 'embed':
-        case 'object':
-            return isFlash(node);
-        case 'param':
-            return !!node.parentElement && node.parentElement.localName === 'object' && isFlash(node.parentElement);
-        }
-        if (!node.firstElementChild)
-            return false;
-        return Array.prototype.some.call(node.querySelectorAll('embed, object'), isFlash);
-    }
-
     // The engine's fetch() knows only web schemes; the player fetches its
     // WebAssembly with it, so its own files go through a request that knows ours.
     function servePlayerFiles() {
@@ -68,11 +52,18 @@
         };
     }
 
-    let observer = null;
+    const seen = 'veldmoor-flash-seen';
+    const sheet = new CSSStyleSheet();
+    let loaded = false;
 
     function load() {
-        if (observer)
-            observer.disconnect();
+        if (loaded)
+            return;
+        loaded = true;
+        document.removeEventListener('animationstart', handleSeen, true);
+        document.removeEventListener('DOMContentLoaded', scan);
+        window.removeEventListener('load', scan);
+        document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== sheet; });
         servePlayerFiles();
         const page = window.RufflePlayer || {};
         page.config = Object.assign({}, page.config, {
@@ -88,25 +79,23 @@
         (document.head || document.documentElement).appendChild(script);
     }
 
-    observer = new MutationObserver(function (records) {
-        for (const record of records) {
-            for (const node of record.addedNodes) {
-                if (holdsFlash(node)) {
-                    load();
-                    return;
-                }
-            }
-            // A movie set on an element already in the document.
-            if (record.type === 'attributes' && holdsFlash(record.target)) {
-                load();
-                return;
-            }
-        }
-    });
-    observer.observe(document, {
-        childList: true,
-        subtree: true,
-        attributes: true,
-        attributeFilter: ['type', 'src', 'data', 'classid', 'value'],
-    });
+    function handleSeen(event) {
+        if (event.animationName === seen && isFlash(event.target))
+            load();
+    }
+
+    function scan() {
+        if (Array.prototype.some.call(document.querySelectorAll('embed, object'), isFlash))
+            load();
+    }
+
+    // Watching every node the parser adds would cost each page time and
+    // memory. Instead a style no page can see starts a silent animation on
+    // each <embed> and <object> the moment it is shown, and the complete
+    // document is looked at once (an <object>'s params arrive after it).
+    sheet.replaceSync('@keyframes ' + seen + ' { } :where(embed, object) { animation: 1ms ' + seen + '; }');
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat(sheet);
+    document.addEventListener('animationstart', handleSeen, true);
+    document.addEventListener('DOMContentLoaded', scan);
+    window.addEventListener('load', scan);
 })();
