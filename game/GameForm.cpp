@@ -2,6 +2,8 @@
 
 #include "browser/pagescripts.h"
 #include "browser/webbrowser.h"
+#include "cache/cacheremoval.h"
+#include "controls/MyImage.h"
 #include "game/fpcontrol.h"
 #include "game/framehittest.h"
 #include "game/gamecommands.h"
@@ -18,7 +20,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -33,49 +34,16 @@ namespace {
 
 const QColor kMaroon(0x80, 0x00, 0x00);
 
-// A three-state picture button of the title bar.
-class SkinButton : public QWidget
+// A title-bar button with its three pictures.
+TGraphicControl1 *skinButton(const QString &name, QWidget *parent, int left)
 {
-public:
-    SkinButton(const QString &name, QWidget *parent, std::function<void()> onClick)
-        : QWidget(parent),
-          m_normal(QStringLiteral(":/game/%1-normal.png").arg(name)),
-          m_over(QStringLiteral(":/game/%1-over.png").arg(name)),
-          m_down(QStringLiteral(":/game/%1-down.png").arg(name)),
-          m_shown(&m_normal),
-          m_onClick(std::move(onClick))
-    {
-        setFixedSize(30, 30);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, *m_shown); }
-    void enterEvent(QEnterEvent *) override { show(m_over); }
-    void leaveEvent(QEvent *) override { show(m_normal); }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            show(m_down);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        show(m_over);
-        const QPoint p = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && p.x() >= 0 && p.y() >= 0 && p.x() <= m_normal.width()
-            && p.y() <= m_normal.height())
-            m_onClick();
-    }
-
-private:
-    void show(const QPixmap &pixmap)
-    {
-        m_shown = &pixmap;
-        repaint();
-    }
-    QPixmap m_normal, m_over, m_down;
-    const QPixmap *m_shown;
-    std::function<void()> m_onClick;
-};
+    auto *button = new TGraphicControl1(parent);
+    button->setGeometry(left, 0, 30, 30);
+    button->SetSkinNormal(QPixmap(QStringLiteral(":/game/%1-normal.png").arg(name)));
+    button->SetSkinOver(QPixmap(QStringLiteral(":/game/%1-over.png").arg(name)));
+    button->SetSkinDown(QPixmap(QStringLiteral(":/game/%1-down.png").arg(name)));
+    return button;
+}
 
 QWidget *panel(QWidget *parent, const QColor &colour)
 {
@@ -171,6 +139,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
     Panel1->installEventFilter(this);
     Image3->installEventFilter(this);
+    Panel4->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && (now == Panel1 || Panel1->isAncestorOf(now)))
             FitBrowserToPanel();
@@ -200,16 +169,16 @@ void TForm2::buildTitleBar()
     Panel3->setFixedSize(124, 30);
     bar->addWidget(Panel3);
 
-    GraphicControl14 = new SkinButton(QStringLiteral("menu"), Panel3, [this] { GraphicControl14Click(); });
-    GraphicControl13 = new SkinButton(QStringLiteral("minimise"), Panel3, [this] { GraphicControl13Click(); });
-    GraphicControl12 = new SkinButton(QStringLiteral("maximise"), Panel3, [this] { GraphicControl12Click(); });
-    GraphicControl15 = new SkinButton(QStringLiteral("restore"), Panel3, [this] { GraphicControl15Click(); });
-    GraphicControl11 = new SkinButton(QStringLiteral("close"), Panel3, [this] { GraphicControl11Click(); });
-    GraphicControl14->move(0, 0);
-    GraphicControl13->move(31, 0);
-    GraphicControl12->move(62, 0);
-    GraphicControl15->move(62, 0);
-    GraphicControl11->move(93, 0);
+    GraphicControl14 = skinButton(QStringLiteral("menu"), Panel3, 0);
+    GraphicControl13 = skinButton(QStringLiteral("minimise"), Panel3, 31);
+    GraphicControl12 = skinButton(QStringLiteral("maximise"), Panel3, 62);
+    GraphicControl15 = skinButton(QStringLiteral("restore"), Panel3, 62);
+    GraphicControl11 = skinButton(QStringLiteral("close"), Panel3, 93);
+    connect(GraphicControl14, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl14Click);
+    connect(GraphicControl13, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl13Click);
+    connect(GraphicControl12, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl12Click);
+    connect(GraphicControl15, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl15Click);
+    connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl11Click);
 
     // The logo panel lies over the left end of the picture and does not drag.
     Panel4 = panel(Panel1, kMaroon);
@@ -403,23 +372,26 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel1)
         TitleBarWndProc(event);
+    // The logo panel and its contents keep their presses: Qt would hand them
+    // on to the title bar, which would drag.
+    if (watched == Panel4)
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+               || event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease;
     if (watched != Panel1 && watched != Image3)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_dragArmed = mouse->button() == Qt::LeftButton && !Maximized;
-        m_dragStart = mouse->globalPosition().toPoint();
+        m_dragStart = mouse->globalPosition().toPoint() - pos();
         break;
     }
     case QEvent::MouseMove: {
+        // The window follows the pointer itself: a move handed to the window
+        // manager may not end with the release on every manager.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragArmed && (mouse->buttons() & Qt::LeftButton)
-            && (mouse->globalPosition().toPoint() - m_dragStart).manhattanLength()
-                   >= QApplication::startDragDistance()) {
-            m_dragArmed = false;
-            windowHandle()->startSystemMove();
-        }
+        if (m_dragArmed && (mouse->buttons() & Qt::LeftButton))
+            move(mouse->globalPosition().toPoint() - m_dragStart);
         break;
     }
     case QEvent::MouseButtonRelease:
@@ -431,9 +403,12 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
             SetWindowSize(SizeToggle);
         break;
     default:
-        break;
+        return false;
     }
-    return false;
+    // The title bar keeps its mouse events: handed on from the picture to
+    // the bar they would be handled twice, and the double-click only comes to
+    // a widget that took the press.
+    return true;
 }
 
 void TForm2::mousePressEvent(QMouseEvent *event)
@@ -443,9 +418,10 @@ void TForm2::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint at = event->globalPosition().toPoint();
     const FrameHit hit = HitTestFrame(at.x(), at.y(), frameGeometry(), Maximized);
-    if (hit == FrameHit::Caption)
-        windowHandle()->startSystemMove();
-    else if (const Qt::Edges edges = edgesOf(hit))
+    if (hit == FrameHit::Caption) {
+        m_dragArmed = true;
+        m_dragStart = at - pos();
+    } else if (const Qt::Edges edges = edgesOf(hit))
         windowHandle()->startSystemResize(edges);
 }
 
@@ -453,7 +429,17 @@ void TForm2::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
     const QPoint at = event->globalPosition().toPoint();
+    if (m_dragArmed && (event->buttons() & Qt::LeftButton)) {
+        move(at - m_dragStart);
+        return;
+    }
     setCursor(cursorOf(HitTestFrame(at.x(), at.y(), frameGeometry(), Maximized)));
+}
+
+void TForm2::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    m_dragArmed = false;
 }
 
 void TForm2::GraphicControl11Click()
@@ -604,4 +590,5 @@ void TForm2::HandleFullScreenRequest(QWebEngineFullScreenRequest request)
 
 void TForm2::DeleteIECache()
 {
+    ::DeleteIECache();
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class QWebEngineFullScreenRequest;
+class TGraphicControl1;
 class MessageHook;
 class WebBrowser;
 
@@ -43,8 +44,8 @@ public:
     QWidget *Panel1;  // title bar
     QWidget *Panel2;  // page area
     WebBrowser *WebBrowser1;
-    QWidget *GraphicControl11; // close
-    QWidget *GraphicControl12; // maximise
+    TGraphicControl1 *GraphicControl11; // close
+    TGraphicControl1 *GraphicControl12; // maximise
     QWidget *Panel3;  // button strip
     QMenu *PopupMenu1; // game menu
     QAction *N1;      // refresh
@@ -52,13 +53,13 @@ public:
     QAction *N3;      // clear cache
     QAction *N4;      // reset window (never shown)
     QAction *N5;      // exit (never shown)
-    QWidget *GraphicControl13; // minimise
+    TGraphicControl1 *GraphicControl13; // minimise
     QSystemTrayIcon *TrayIcon1;
     QMenu *PopupMenu2; // tray menu
     QAction *N6;      // exit
     QAction *N7;      // open
-    QWidget *GraphicControl14; // menu
-    QWidget *GraphicControl15; // restore
+    TGraphicControl1 *GraphicControl14; // menu
+    TGraphicControl1 *GraphicControl15; // restore
     QLabel *Image1;   // logo
     QWidget *Panel4;  // logo panel
     QLabel *Label1;   // page title
@@ -80,6 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -106,7 +108,7 @@ private:
     MessageHook *m_messageHook;
     bool m_placed = false;
     bool m_exiting = false;
-    QPoint m_dragStart;
+    QPoint m_dragStart; // pointer position within the window at the press
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;
 };

@@ -1,4 +1,5 @@
 #include "browser/webbrowser.h"
+#include "controls/MyImage.h"
 #include "game/GameForm.h"
 #include "game/startrules.h"
 #include "platform/codepage.h"
@@ -28,11 +29,12 @@ const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title>
   document.addEventListener('click', () => { if (location.hash === '#fs') document.documentElement.requestFullscreen(); });
 </script></body></html>)";
 
+// Real X input; the window keeps handling events while it is delivered.
 void xdo(const QStringList &args)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), args);
-    QVERIFY(xdotool.waitForFinished(10000));
+    QVERIFY(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
     QCOMPARE(xdotool.exitCode(), 0);
 }
 
@@ -265,7 +267,7 @@ private slots:
         // The icon has its place once the tray host has embedded it.
         QTRY_VERIFY((icon = form->TrayIcon1->geometry()).isValid() && icon.topLeft() != QPoint(0, 0));
         QTest::qWait(300);
-        xdo({"mousemove", "--sync", x(icon.center().x()), x(icon.center().y()), "click", "1"});
+        xdo({"mousemove", x(icon.center().x()), x(icon.center().y()), "click", "1"});
         QTRY_VERIFY(form->isVisible());
         QVERIFY(!form->TrayIcon1->isVisible());
     }
@@ -280,7 +282,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
         const QRect before = form->geometry();
         const QPoint inPage = form->WebBrowser1->mapToGlobal(QPoint(200, 200));
-        xdo({"mousemove", "--sync", x(inPage.x()), x(inPage.y()), "click", "1"});
+        xdo({"mousemove", x(inPage.x()), x(inPage.y()), "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(form->isFullScreen(), 10000);
         QTRY_COMPARE(form->geometry(), QGuiApplication::primaryScreen()->geometry());
         QVERIFY(form->Panel1->isHidden());
@@ -288,6 +290,113 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form->isFullScreen(), 10000);
         QTRY_COMPARE(form->geometry(), before);
         QVERIFY(!form->Panel1->isHidden());
+    }
+
+    // The 2-pixel frame resizes through the window manager from every side
+    // and corner, also while maximised; the browser keeps overhanging its panel.
+    void frameResize_data()
+    {
+        QTest::addColumn<QPointF>("grip"); // share of the width and height; 1 means the last pixel
+        QTest::addColumn<QPoint>("drag");
+        QTest::addColumn<QRect>("change"); // expected change of left, top, width, height
+        QTest::newRow("right") << QPointF(1, 0.5) << QPoint(60, 0) << QRect(0, 0, 60, 0);
+        QTest::newRow("bottom") << QPointF(0.5, 1) << QPoint(0, 40) << QRect(0, 0, 0, 40);
+        QTest::newRow("left") << QPointF(0, 0.5) << QPoint(-60, 0) << QRect(-60, 0, 60, 0);
+        QTest::newRow("top") << QPointF(0.5, 0) << QPoint(0, -40) << QRect(0, -40, 0, 40);
+        QTest::newRow("top-left") << QPointF(0, 0) << QPoint(-30, -20) << QRect(-30, -20, 30, 20);
+        QTest::newRow("bottom-right") << QPointF(1, 1) << QPoint(30, 20) << QRect(0, 0, 30, 20);
+    }
+    void frameResize()
+    {
+        QFETCH(QPointF, grip);
+        QFETCH(QPoint, drag);
+        QFETCH(QRect, change);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->setGeometry(150, 100, 1000, 700);
+        QTRY_COMPARE(form->geometry(), QRect(150, 100, 1000, 700));
+        QTest::qWait(200);
+        const QRect before = form->geometry();
+        // Top row 1 rather than 0: the outermost row of the top edge is caption.
+        const QPoint at = before.topLeft() + QPoint(int(grip.x() * (before.width() - 1)),
+                                                    grip.y() == 0 ? 1 : int(grip.y() * (before.height() - 1)));
+        xdo({"mousemove", x(at.x()), x(at.y()), "mousedown", "1", "sleep", "0.3", "mousemove",
+             x(at.x() + drag.x() / 2), x(at.y() + drag.y() / 2), "sleep", "0.2", "mousemove",
+             x(at.x() + drag.x()), x(at.y() + drag.y()), "sleep", "0.3", "mouseup", "1"});
+        const QRect expected(before.x() + change.x(), before.y() + change.y(), before.width() + change.width(),
+                             before.height() + change.height());
+        QTRY_VERIFY2(qAbs(form->x() - expected.x()) <= 2 && qAbs(form->y() - expected.y()) <= 2
+                         && qAbs(form->width() - expected.width()) <= 2 && qAbs(form->height() - expected.height()) <= 2,
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form->x()).arg(form->y()).arg(form->width()).arg(form->height())));
+        QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
+        QVERIFY(!form->Maximized);
+    }
+
+    // Dragging the title bar's picture moves the window, unless it is
+    // maximised; the logo and the title label do not drag. A double-click
+    // toggles the size, the buttons maximise, restore and minimise.
+    void titleBar()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->setGeometry(150, 100, 1000, 700);
+        QTRY_COMPARE(form->geometry(), QRect(150, 100, 1000, 700));
+        QTest::qWait(200);
+        auto dragFrom = [&](QWidget *widget, QPoint local, QPoint by) {
+            const QPoint at = widget->mapToGlobal(local);
+            xdo({"mousemove", x(at.x()), x(at.y()), "mousedown", "1", "sleep", "0.2", "mousemove",
+                 x(at.x() + 10), x(at.y() + 10), "sleep", "0.2", "mousemove", x(at.x() + by.x()),
+                 x(at.y() + by.y()), "sleep", "0.3", "mouseup", "1"});
+            QTest::qWait(400);
+        };
+        dragFrom(form->Image3, QPoint(450, 15), QPoint(80, 50));
+        QTRY_COMPARE(form->pos(), QPoint(230, 150));
+        dragFrom(form->Image1, QPoint(50, 15), QPoint(80, 50));
+        dragFrom(form->Label1, QPoint(5, 5), QPoint(80, 50));
+        QCOMPARE(form->pos(), QPoint(230, 150));
+
+        const QPoint bar = form->Image3->mapToGlobal(QPoint(450, 15));
+        xdo({"mousemove", x(bar.x()), x(bar.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+        QTRY_VERIFY(form->Maximized);
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_COMPARE(form->geometry(), QRect(QPoint(0, 0), work.size()));
+        QVERIFY(form->GraphicControl12->isHidden());
+        QVERIFY(!form->GraphicControl15->isHidden());
+        dragFrom(form->Image3, QPoint(450, 15), QPoint(80, 50));
+        QCOMPARE(form->pos(), QPoint(0, 0));
+
+        auto click = [&](QWidget *widget) {
+            const QPoint at = widget->mapToGlobal(QPoint(15, 15));
+            xdo({"mousemove", x(at.x()), x(at.y()), "click", "1"});
+        };
+        click(form->GraphicControl15);
+        QTRY_VERIFY(!form->Maximized);
+        QTRY_COMPARE(form->size(), QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
+        click(form->GraphicControl12);
+        QTRY_VERIFY(form->Maximized);
+        QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
+
+        // The game menu opens 150 px left of and 20 px below the minimise button.
+        const QPoint menuAt = form->GraphicControl13->mapToGlobal(QPoint(0, 0)) + QPoint(-150, 20);
+        click(form->GraphicControl14);
+        QTRY_VERIFY(form->PopupMenu1->isVisible());
+        QCOMPARE(form->PopupMenu1->pos(), menuAt);
+        xdo({"key", "Escape"});
+        QTRY_VERIFY(!form->PopupMenu1->isVisible());
+
+        click(form->GraphicControl13);
+        QTRY_VERIFY(form->isMinimized());
+        QVERIFY(form->Maximized);
+    }
+
+    // Focus entering the title bar fits the browser to its panel again.
+    void focusInTitleBarFits()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->WebBrowser1->setGeometry(0, 0, 10, 10);
+        form->Panel1->setFocus();
+        QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
     }
 
 private:
