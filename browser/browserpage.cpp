@@ -2,9 +2,19 @@
 
 #include "browser/webbrowser.h"
 
+#include <QWebEngineCertificateError>
+
 BrowserPage::BrowserPage(QWebEngineProfile *profile, WebBrowser *browser)
     : QWebEnginePage(profile, browser), m_browser(browser)
 {
+    // A game has no use for the camera, microphone, location, notifications or
+    // the screen: partner pages get none of them.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+    // A page whose certificate does not check out is not shown.
+    connect(this, &QWebEnginePage::certificateError, this,
+            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/profilefolder.h"
+
 #include <QObject>
 
 class QWebEngineProfile;
@@ -8,7 +10,8 @@ class NavigationBridge;
 // The program's one persistent engine profile, shared by every page: cookies
 // and the HTTP cache live under the user's data and cache folders and survive
 // a restart. Create one after the application object and before any browser;
-// destroy it after the last browser, which flushes the cookies to disk.
+// destroy it after the last browser, which flushes the cookies to disk. Each
+// running copy of the program gets a profile folder of its own.
 class BrowserProfile : public QObject
 {
 public:
@@ -20,9 +23,12 @@ public:
 
     static BrowserProfile *instance();
     QWebEngineProfile *profile() const { return m_profile; }
+    // "profile" for the first running copy, "profile-2" for a second, ...
+    const QString &folderName() const { return m_folder.name; }
     NavigationBridge *bridge() const { return m_bridge; }
 
 private:
+    ProfileFolder m_folder;
     QWebEngineProfile *m_profile;
     NavigationBridge *m_bridge;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/browserprofile.h"
+#include "browser/engineenvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@ inline QString prepareTestHome(QTemporaryDir &scratch)
         prepareTestHome(scratch);                                                                                      \
         QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                             \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
+        SecureEngineEnvironment();                                                                                     \
         BrowserProfile::registerSchemes();                                                                             \
         QApplication app(argc, argv);                                                                                  \
         int result;                                                                                                    \
