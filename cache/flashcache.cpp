@@ -1,7 +1,36 @@
 #include "cache/cacheremoval.h"
 
+#include "browser/browserprofile.h"
+#include "browser/flash/flashstorage.h"
+
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// The bundled player keeps the sites' shared objects in their local storage.
+// The clean is synchronous for its callers, so wait for the engine here, but
+// never longer than a few seconds.
+void clearBundledPlayerStorage()
+{
+    BrowserProfile *profile = BrowserProfile::instance();
+    if (!profile)
+        return;
+    QEventLoop loop;
+    bool done = false;
+    ClearFlashPlayerStorage(profile->profile(), [&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+} // namespace
 
 void DeleteFlashCache()
 {
@@ -14,4 +43,5 @@ void DeleteFlashCache()
         else
             QDir(path).removeRecursively();
     }
+    clearBundledPlayerStorage();
 }

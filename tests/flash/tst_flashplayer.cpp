@@ -1,5 +1,6 @@
 #include "browser/flash/flashstorage.h"
 #include "browser/webbrowser.h"
+#include "cache/cacheremoval.h"
 #include "tests/flash/swfwriter.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
@@ -186,8 +187,15 @@ private slots:
 
     // Clearing the Flash cache removes the shared objects the player saved
     // for a site, and nothing else the site stored.
+    void clearRemovesSharedObjectsOnly_data()
+    {
+        QTest::addColumn<bool>("throughFlashCacheClean");
+        QTest::newRow("player storage clear") << false;
+        QTest::newRow("Flash cache clean") << true;
+    }
     void clearRemovesSharedObjectsOnly()
     {
+        QFETCH(bool, throughFlashCacheClean);
         QWebEngineProfile *profile = BrowserProfile::instance()->profile();
         const QString keys = QStringLiteral("Object.keys(localStorage).sort().join(' ')");
         ShownBrowser shown;
@@ -199,9 +207,13 @@ private slots:
 
         shown.loadAndWait(QStringLiteral("about:blank"));
         const size_t requests = server->requests().size();
-        bool done = false;
-        ClearFlashPlayerStorage(profile, [&] { done = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        if (throughFlashCacheClean) {
+            DeleteFlashCache();
+        } else {
+            bool done = false;
+            ClearFlashPlayerStorage(profile, [&] { done = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        }
         QCOMPARE(server->requests().size(), requests);
 
         shown.loadAndWait(QString::fromStdString(server->url("/plain.html")));
