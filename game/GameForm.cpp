@@ -231,6 +231,9 @@ void TForm2::FormCreate()
     WorkAreaHeight = workArea.height();
     SizeRatio = kSizeRatio;
     resize(ScaledLength(WorkAreaWidth, SizeRatio), ScaledLength(WorkAreaHeight, SizeRatio));
+    // Centred on the screen, where it will be when first shown.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
     GraphicControl15->hide();
     WebBrowser1->SetBrowserVisible(false);
     WebBrowser1->Navigate(QStringLiteral("about:blank"));
@@ -241,10 +244,8 @@ void TForm2::SetWindowSize(int mode)
     const WindowSizing sizing =
         ComputeWindowSize(mode, Maximized, QSize(WorkAreaWidth, WorkAreaHeight), SizeRatio);
     Maximized = sizing.maximized;
-    if (sizing.resized) {
-        m_placed = true;
+    if (sizing.resized)
         setGeometry(sizing.geometry.translated(screenOrigin()));
-    }
     GraphicControl12->setVisible(!Maximized);
     GraphicControl15->setVisible(Maximized);
     WebBrowser1->resize(Panel2->width() + 6, Panel2->height() + 6);
@@ -339,17 +340,6 @@ void TForm2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
-}
-
-void TForm2::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Centred on the screen when first shown.
-    if (!m_placed && !event->spontaneous()) {
-        m_placed = true;
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
-    }
 }
 
 void TForm2::TitleBarWndProc(QEvent *event)

@@ -83,7 +83,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -106,7 +105,6 @@ private:
     void HandleFullScreenRequest(QWebEngineFullScreenRequest request);
 
     MessageHook *m_messageHook;
-    bool m_placed = false;
     bool m_exiting = false;
     QPoint m_dragStart; // pointer position within the window at the press
     bool m_dragArmed = false;
