@@ -9,8 +9,10 @@
 #include "launcher/handover.h"
 #include "launcher/desktopshortcut.h"
 #include "launcher/hittest.h"
+#include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
 #include "platform/codepage.h"
+#include "platform/shellopen.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -130,6 +132,10 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
         setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
 
     connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl11Click);
+    connect(GraphicControl12, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl1Click);
+    connect(GraphicControl13, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl13Click);
+    connect(GraphicControl14, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl14Click);
+    connect(GraphicControl15, &TGraphicControl1::OnClick, this, &TForm1::GraphicControl15Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(WebBrowser1, &WebBrowser::BeforeNavigate2, this, &TForm1::WebBrowser1BeforeNavigate2);
     connect(WebBrowser1, &WebBrowser::NavigateComplete2, this, &TForm1::WebBrowser1NavigateComplete2);
@@ -301,4 +307,42 @@ void TForm1::WebBrowser1TitleChange(const QString &text)
 {
     if (!text.isEmpty() && WebBrowser1->ReadyState() == 4)
         HidePageScrollbars(WebBrowser1);
+}
+
+void TForm1::OpenQuickLink(LinkColumn column)
+{
+    const QuickLinkAction action = QuickLinkActionFor(ChannelId, column);
+    switch (action.kind) {
+    case QuickLinkAction::Shell:
+        ShellOpen(action.address);
+        break;
+    case QuickLinkAction::PageScript:
+        RunPageScript(action.script);
+        break;
+    case QuickLinkAction::Navigate:
+        WebBrowser1->Navigate(QString::fromUtf8(action.address.data(), qsizetype(action.address.size())));
+        break;
+    case QuickLinkAction::Nothing:
+        break;
+    }
+}
+
+void TForm1::GraphicControl1Click()
+{
+    OpenQuickLink(LinkColumn::SiteLink);
+}
+
+void TForm1::GraphicControl13Click()
+{
+    OpenQuickLink(LinkColumn::RechargeLink);
+}
+
+void TForm1::GraphicControl14Click()
+{
+    OpenQuickLink(LinkColumn::ServiceLink);
+}
+
+void TForm1::GraphicControl15Click()
+{
+    OpenQuickLink(LinkColumn::ForumLink);
 }

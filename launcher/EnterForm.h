@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/channeltable.h"
+
 #include <QWidget>
 #include <cstdint>
 
@@ -62,6 +64,12 @@ public:
     // The login page's hand-over to the game window.
     void WebBrowser1BeforeNavigate2(NavigationRequest &request);
     void WebBrowser1NavigateComplete2(bool topLevel, const QString &url);
+    // The quick links: official site, recharge, customer service, forum.
+    void OpenQuickLink(LinkColumn column);
+    void GraphicControl1Click();
+    void GraphicControl13Click();
+    void GraphicControl14Click();
+    void GraphicControl15Click();
     // Page dressing.
     void WebBrowser1DocumentComplete();
     void WebBrowser1DownloadComplete();

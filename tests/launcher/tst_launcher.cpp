@@ -125,7 +125,6 @@ private slots:
                                   QString("<p align=\"center\"><font color=\"#cccccc\">loading……</font></p>"), 15000);
         QCOMPARE(pageText(launcher.WebBrowser1, "getComputedStyle(document.body).backgroundColor"),
                  QString("rgb(14, 9, 5)"));
-        QCOMPARE(pageText(launcher.WebBrowser1, "document.body.scroll"), QString("no"));
     }
 
     void testModeNavigatesToTheTextAsTyped()

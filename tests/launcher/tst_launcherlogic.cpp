@@ -1,5 +1,6 @@
 #include "launcher/handover.h"
 #include "launcher/hittest.h"
+#include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
 #include "tests/support/testmain.h"
 
@@ -7,6 +8,11 @@
 
 Q_DECLARE_METATYPE(LauncherHit)
 Q_DECLARE_METATYPE(HandOverKind)
+Q_DECLARE_METATYPE(LinkColumn)
+
+namespace {
+const QString kFeatures = "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');";
+}
 
 class TestLauncherLogic : public QObject
 {
@@ -97,6 +103,64 @@ private slots:
         QCOMPARE(HasLoadGameMarker(text), kind == HandOverKind::LoadGame);
         if (kind == HandOverKind::LoadGame)
             QCOMPARE(QByteArray::fromStdString(GameAddressOf(text)), game);
+    }
+
+    void quickLinks_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<LinkColumn>("column");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("result"); // the script, or the address
+        const int shell = QuickLinkAction::Shell, script = QuickLinkAction::PageScript,
+                  nav = QuickLinkAction::Navigate, nothing = QuickLinkAction::Nothing;
+        QTest::newRow("3 site") << 3 << LinkColumn::SiteLink << script
+                                << "window.open('https://www.playhub.example.com/veldmoor/" + kFeatures;
+        QTest::newRow("3 recharge") << 3 << LinkColumn::RechargeLink << script
+                                    << "window.open('https://pay.playhub.example.com/?game=veldmoor&account={ACCOUNT}" + kFeatures;
+        QTest::newRow("974 forum") << 974 << LinkColumn::ForumLink << script
+                                   << "window.open('http://bbs.partner974.example.org/veldmoor/" + kFeatures;
+        QTest::newRow("1 service") << 1 << LinkColumn::ServiceLink << shell << "http://kf.partner001.example.org/veldmoor/";
+        QTest::newRow("135 forum") << 135 << LinkColumn::ForumLink << shell << "http://bbs.partner135.example.org/veldmoor/";
+        QTest::newRow("121 site") << 121 << LinkColumn::SiteLink << shell << "http://www.partner121.example.org/veldmoor/";
+        QTest::newRow("121 forum") << 121 << LinkColumn::ForumLink << nav << "http://bbs.partner121.example.org/veldmoor/";
+        QTest::newRow("160 forum") << 160 << LinkColumn::ForumLink << nothing << "";
+        QTest::newRow("188 forum") << 188 << LinkColumn::ForumLink << nothing << "";
+        QTest::newRow("188 site") << 188 << LinkColumn::SiteLink << shell << "";
+        QTest::newRow("0 site") << 0 << LinkColumn::SiteLink << nothing << "";
+        QTest::newRow("74 recharge") << 74 << LinkColumn::RechargeLink << nothing << "";
+        QTest::newRow("204 forum") << 204 << LinkColumn::ForumLink << nothing << "";
+    }
+    void quickLinks()
+    {
+        QFETCH(int, channel);
+        QFETCH(LinkColumn, column);
+        QFETCH(int, kind);
+        QFETCH(QString, result);
+        const QuickLinkAction action = QuickLinkActionFor(channel, column);
+        QCOMPARE(int(action.kind), kind);
+        if (kind == QuickLinkAction::PageScript)
+            QCOMPARE(action.script, result);
+        else if (!result.isEmpty())
+            QCOMPARE(QString::fromUtf8(action.address.data(), action.address.size()), result);
+    }
+
+    void scriptEscapesTheAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("quote") << "http://a/?q=it's" << "http://a/?q=it\\'s";
+        QTest::newRow("breaking out") << "x');alert(1);('" << "x\\');alert(1);(\\'";
+        QTest::newRow("backslash") << "http://a/\\b" << "http://a/\\\\b";
+        QTest::newRow("line breaks") << "a\nb\rc\u2028d" << "a\\nb\\rc\\u2028d";
+        QTest::newRow("non-ASCII") << "http://a/游戏" << "http://a/游戏";
+    }
+    void scriptEscapesTheAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, literal);
+        const QByteArray bytes = address.toUtf8();
+        QCOMPARE(WindowOpenScript(std::string_view(bytes.constData(), size_t(bytes.size()))),
+                 "window.open('" + literal + kFeatures);
     }
 
     void opaqueRegionFollowsAlpha()

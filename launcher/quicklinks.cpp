@@ -1,0 +1,51 @@
+#include "launcher/quicklinks.h"
+
+QString WindowOpenScript(std::string_view address)
+{
+    QString literal;
+    for (const QChar c : QString::fromUtf8(address.data(), qsizetype(address.size()))) {
+        switch (c.unicode()) {
+        case '\\':
+            literal += QLatin1String("\\\\");
+            break;
+        case '\'':
+            literal += QLatin1String("\\'");
+            break;
+        case '\n':
+            literal += QLatin1String("\\n");
+            break;
+        case '\r':
+            literal += QLatin1String("\\r");
+            break;
+        case 0x2028:
+            literal += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            literal += QLatin1String("\\u2029");
+            break;
+        default:
+            literal += c;
+        }
+    }
+    return QLatin1String("window.open('") + literal
+           + QLatin1String("','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
+}
+
+QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column)
+{
+    const ChannelEntry *entry = FindChannelEntry(channel);
+    if (!entry)
+        return {};
+    const std::optional<QuickLink> &link = LinkOf(*entry, column);
+    if (!link)
+        return {};
+    switch (link->Mode) {
+    case LinkOpenMode::OpenInShell:
+        return {QuickLinkAction::Shell, link->Address, {}};
+    case LinkOpenMode::OpenByPageScript:
+        return {QuickLinkAction::PageScript, {}, WindowOpenScript(link->Address)};
+    case LinkOpenMode::OpenInLauncher:
+        return {QuickLinkAction::Navigate, link->Address, {}};
+    }
+    return {};
+}

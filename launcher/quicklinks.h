@@ -1,0 +1,21 @@
+#pragma once
+
+#include "channels/channeltable.h"
+
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+// What a click on one of the launcher's four link buttons does for a channel.
+struct QuickLinkAction {
+    enum Kind { Nothing, Shell, PageScript, Navigate };
+    Kind kind = Nothing;
+    std::string_view address; // Shell and Navigate
+    QString script;           // PageScript
+};
+
+QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column);
+
+// The script that opens an address in a new window from the launcher's page;
+// the address goes in as a single-quoted string literal, escaped.
+QString WindowOpenScript(std::string_view address);

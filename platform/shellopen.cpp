@@ -1,0 +1,11 @@
+#include "platform/shellopen.h"
+
+#include <QByteArray>
+#include <QDesktopServices>
+#include <QUrl>
+
+void ShellOpen(std::string_view address)
+{
+    QDesktopServices::openUrl(
+        QUrl::fromEncoded(QByteArray(address.data(), qsizetype(address.size())), QUrl::TolerantMode));
+}

@@ -1,0 +1,180 @@
+#include "channels/channeltable.h"
+#include "controls/MyImage.h"
+#include "game/GameForm.h"
+#include "launcherfixture.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+
+namespace {
+
+QString address(std::int32_t channel, LinkColumn column)
+{
+    const std::string_view a = LinkOf(*FindChannelEntry(channel), column)->Address;
+    return QString::fromUtf8(a.data(), qsizetype(a.size()));
+}
+
+TGraphicControl1 *buttonOf(TForm1 &launcher, LinkColumn column)
+{
+    switch (column) {
+    case LinkColumn::SiteLink:
+        return launcher.GraphicControl12;
+    case LinkColumn::RechargeLink:
+        return launcher.GraphicControl13;
+    case LinkColumn::ServiceLink:
+        return launcher.GraphicControl14;
+    case LinkColumn::ForumLink:
+        return launcher.GraphicControl15;
+    }
+    return nullptr;
+}
+
+const LinkColumn kColumns[] = {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink,
+                               LinkColumn::ForumLink};
+
+// A launcher of a channel on a blank page, with what its clicks cause.
+struct Launcher {
+    TForm1 form;
+    TForm2 game;
+    QList<WebBrowser *> popups;
+    QStringList navigations;
+
+    explicit Launcher(std::int32_t channel) : form(channel)
+    {
+        form.setGameWindow(&game);
+        form.show();
+        form.WebBrowser1->Navigate("about:blank");
+        QTRY_VERIFY_WITH_TIMEOUT(form.WebBrowser1->ReadyState() == 4 && form.WebBrowser1->LocationURL() == "about:blank",
+                                 15000);
+        QObject::connect(form.WebBrowser1, &WebBrowser::PopupOpened, &form, [this](WebBrowser *b) { popups << b; });
+        QObject::connect(form.WebBrowser1, &WebBrowser::BeforeNavigate2, &form,
+                         [this](NavigationRequest &r) { navigations << r.Url; });
+    }
+    void click(LinkColumn column) { QTest::mouseClick(buttonOf(form, column), Qt::LeftButton, {}, QPoint(60, 30)); }
+};
+
+} // namespace
+
+class TestQuickLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // The partners' sites are reached through the fixture server as a proxy,
+        // so their requests are seen there.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
+        // The desktop's URL opener is a stand-in that writes down what it gets.
+        QFile opener(bin.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(openedLog()).toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
+    }
+    void init()
+    {
+        server.clearRequests();
+        QFile::remove(openedLog());
+    }
+
+    // Channel 3 opens each link in a real popup by a script in its blank page.
+    void pageScriptOpensAPopup()
+    {
+        Launcher l(3);
+        for (const LinkColumn column : kColumns) {
+            const int before = int(l.popups.size());
+            l.click(column);
+            QTRY_COMPARE_WITH_TIMEOUT(l.popups.size(), before + 1, 15000);
+            const QUrl link(address(3, column));
+            QTRY_COMPARE_WITH_TIMEOUT(l.popups.last()->page()->requestedUrl(), link, 15000);
+            const std::string tunnel = link.host().toStdString() + ":443";
+            const auto tunnelled = [&] {
+                const auto requests = server.requests();
+                return std::any_of(requests.begin(), requests.end(),
+                                   [&](const auto &r) { return r.method == "CONNECT" && r.target == tunnel; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(tunnelled(), 15000);
+        }
+        QCOMPARE(l.form.WebBrowser1->LocationURL(), QString("about:blank"));
+        QVERIFY(l.navigations.isEmpty());
+    }
+
+    // Shell links go to the desktop's opener as written; the page stays.
+    void shellLinksGoToTheDesktopOpener_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::newRow("1") << 1;
+        QTest::newRow("135, without a login page") << 135;
+    }
+    void shellLinksGoToTheDesktopOpener()
+    {
+        QFETCH(int, channel);
+        Launcher l(channel);
+        QStringList expected;
+        for (const LinkColumn column : kColumns) {
+            l.click(column);
+            // The opener gets the address as a URL: braces come percent-encoded.
+            expected << address(channel, column).replace("{", "%7B").replace("}", "%7D");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), expected, 15000);
+        QVERIFY(l.popups.isEmpty());
+        QVERIFY(l.navigations.isEmpty());
+    }
+
+    void forumOfChannel121NavigatesTheLauncher()
+    {
+        Launcher l(121);
+        l.click(LinkColumn::ForumLink);
+        const QString forum = address(121, LinkColumn::ForumLink);
+        QTRY_COMPARE_WITH_TIMEOUT(l.navigations, QStringList{forum}, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requests().empty(), 15000);
+        QCOMPARE(q(server.requests()[0].target), forum);
+        l.click(LinkColumn::SiteLink);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{address(121, LinkColumn::SiteLink)}, 15000);
+        QCOMPARE(l.navigations.size(), 1);
+    }
+
+    void missingLinksDoNothing_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::newRow("160 forum") << 160 << QList<int>{int(LinkColumn::ForumLink)};
+        QTest::newRow("188 forum") << 188 << QList<int>{int(LinkColumn::ForumLink)};
+        QTest::newRow("0") << 0 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("74") << 74 << QList<int>{0, 1, 2, 3};
+    }
+    void missingLinksDoNothing()
+    {
+        QFETCH(int, channel);
+        QFETCH(QList<int>, columns);
+        Launcher l(channel);
+        for (const int column : columns)
+            l.click(LinkColumn(column));
+        QTest::qWait(1500);
+        QVERIFY(l.popups.isEmpty());
+        QVERIFY(l.navigations.isEmpty());
+        QVERIFY(opened().isEmpty());
+        QCOMPARE(l.form.WebBrowser1->LocationURL(), QString("about:blank"));
+    }
+
+private:
+    QString openedLog() const { return bin.filePath("opened.txt"); }
+    QStringList opened() const
+    {
+        QFile log(openedLog());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    FixtureServer server;
+    QTemporaryDir bin;
+};
+
+VELDMOOR_TEST_MAIN(TestQuickLinks)
+#include "tst_quicklinks.moc"
