@@ -9,7 +9,6 @@
 #include "game/gamecommands.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
-#include "platform/codepage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,7 +293,9 @@ void TForm2::ApplyStartOptions(const QString &address)
 
 void TForm2::ApplyTraditionalCaptions()
 {
-    const QStringList captions = TraditionalCaptions(SystemCodePage());
+    // The texts are stored in code page 936; decoding them with the locale's
+    // character set would show question marks everywhere but on a GBK system.
+    const QStringList captions = TraditionalCaptions("GBK");
     N1->setText(captions[0]);
     N2->setText(captions[1]);
     N3->setText(captions[2]);

@@ -2,7 +2,6 @@
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
 #include "game/startrules.h"
-#include "platform/codepage.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
@@ -182,7 +181,7 @@ private slots:
             const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
             QTRY_COMPARE(form->geometry(), QRect(QPoint(0, 0), work.size()));
         }
-        const QStringList captions = channel == 974 ? TraditionalCaptions(SystemCodePage())
+        const QStringList captions = channel == 974 ? QStringList{"刷新", "隱藏/顯示", "清理快取", "退出", "打開"}
                                                     : QStringList{"刷新", "隐藏/显示", "清理缓存", "退出", "打开"};
         QCOMPARE(QStringList({form->N1->text(), form->N2->text(), form->N3->text(), form->N6->text(),
                               form->N7->text()}),
