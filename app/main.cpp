@@ -1,4 +1,5 @@
 #include "browser/browserprofile.h"
+#include "browser/engineenvironment.h"
 #include "cache/CleanCache.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
@@ -16,11 +17,15 @@ void showStartupError(const QString &message)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SecureEngineEnvironment();
     BrowserProfile::registerSchemes();
+    // The program takes nothing from its command line: neither Qt nor the
+    // engine gets to read options from it.
+    int argc = 1;
     QApplication app(argc, argv);
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
