@@ -9,18 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
-
-bool IsConfirmationWord(const QString &text)
-{
-    return QLocale::system().toLower(text) == QLatin1String("yes");
-}
-
-bool ConfirmsCleaning(const QString &text)
-{
-    return text.size() == 3 && IsConfirmationWord(text);
-}
 
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cache/confirmationword.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -7,12 +9,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-
-// Whether the typed text is the confirmation word, in any letter case.
-bool IsConfirmationWord(const QString &text);
-// Whether the confirmation box's text lets the cleaning start: the word and
-// nothing else, exactly three characters.
-bool ConfirmsCleaning(const QString &text);
 
 // The cache-cleaning dialog: choose the caches, type the confirmation, clean,
 // and read what was done in the list.

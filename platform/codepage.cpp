@@ -33,8 +33,12 @@ void appendUtf8(std::string &out, char32_t c)
     }
 }
 
-// Walks the UTF-16 text by code point; lone surrogates come out as U+FFFF,
-// which no code page maps, so they turn into the replacement character.
+// Stands for a lone surrogate: outside Unicode, so no real character (U+FFFF
+// included) is taken for one.
+constexpr char32_t kLoneSurrogate = 0x110000;
+
+// Walks the UTF-16 text by code point; lone surrogates come out as
+// kLoneSurrogate, which turns into the replacement character.
 template<typename F>
 void forEachCodePoint(const QString &text, F &&f)
 {
@@ -45,7 +49,7 @@ void forEachCodePoint(const QString &text, F &&f)
             f(QChar::surrogateToUcs4(u, text.at(i + 1).unicode()));
             ++i;
         } else if (QChar::isSurrogate(u)) {
-            f(char32_t(0xFFFF));
+            f(kLoneSurrogate);
         } else {
             f(char32_t(u));
         }
@@ -98,7 +102,7 @@ std::string ToCodePage(const QString &text, const char *codePage)
     out.reserve(size_t(text.size()));
     if (isUtf8(codePage)) {
         forEachCodePoint(text, [&](char32_t c) {
-            if (c == 0xFFFF)
+            if (c == kLoneSurrogate)
                 out += '?';
             else
                 appendUtf8(out, c);
@@ -114,7 +118,7 @@ std::string ToCodePage(const QString &text, const char *codePage)
         }
         const unsigned char le[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
                                      static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
-        if (c == 0xFFFF || !cd.ok() || !cd.convert(reinterpret_cast<const char *>(le), 4, out))
+        if (c == kLoneSurrogate || !cd.ok() || !cd.convert(reinterpret_cast<const char *>(le), 4, out))
             out += '?';
     });
     return out;
@@ -144,7 +148,14 @@ QString FromCodePage(std::string_view bytes, const char *codePage)
                 ++i;
                 continue;
             }
-            out += QString::fromUcs4(&c, 1);
+            // Appended as code units: QString::fromUcs4 would take U+FEFF and
+            // U+FFFE for byte-order marks and drop them or swap the bytes.
+            if (QChar::requiresSurrogates(c)) {
+                out += QChar(QChar::highSurrogate(c));
+                out += QChar(QChar::lowSurrogate(c));
+            } else {
+                out += QChar(char16_t(c));
+            }
             i += size_t(len);
         }
         return out;

@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("astral utf8") << QString::fromUtf8("\xF0\x9F\x8E\xAE") << "UTF-8"
                                      << QByteArray("\xF0\x9F\x8E\xAE");
         QTest::newRow("astral gbk") << QString::fromUtf8("\xF0\x9F\x8E\xAE") << "GBK" << QByteArray("?");
+        QTest::newRow("noncharacter utf8") << QString(QChar(0xFFFF)) << "UTF-8" << QByteArray("\xef\xbf\xbf");
         QTest::newRow("nul kept") << QString(QChar(0)) + "a" << "UTF-8" << QByteArray("\0a", 2);
     }
     void toCodePage()
@@ -43,6 +44,8 @@ private slots:
         QTest::newRow("overlong utf8") << QByteArray("\xc0\xaf") << "UTF-8" << QString("??");
         QTest::newRow("truncated gbk") << QByteArray("a\xd3") << "GBK" << QString("a?");
         QTest::newRow("cp1252") << QByteArray("\x80") << "CP1252" << QString::fromUtf8("€");
+        QTest::newRow("byte-order marks kept") << QByteArray("a\xef\xbb\xbf\xef\xbf\xbe") << "UTF-8"
+                                               << QString("a") + QChar(0xFEFF) + QChar(0xFFFE);
     }
     void fromCodePage()
     {

@@ -1,0 +1,33 @@
+// The game window's sizes for any mode number, work area and minimum.
+#include "game/windowsizes.h"
+#include "tests/fuzz/fuzzcheck.h"
+
+#include <cstdint>
+#include <fuzzer/FuzzedDataProvider.h>
+
+// Qt's largest window size, kMaxLength.
+constexpr int kMaxLength = (1 << 24) - 1;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const int mode = in.ConsumeIntegral<int>();
+    const bool maximized = in.ConsumeBool();
+    const QSize workArea(in.ConsumeIntegralInRange(0, kMaxLength), in.ConsumeIntegralInRange(0, kMaxLength));
+    const QSize minimum(in.ConsumeIntegralInRange(0, kMaxLength), in.ConsumeIntegralInRange(0, kMaxLength));
+    const float ratio = in.ConsumeProbability<float>();
+
+    const WindowSizing sizing = ComputeWindowSize(mode, maximized, workArea, ratio, minimum);
+    const int effective = mode == SizeToggle ? (maximized ? SizeNormal : SizeMax) : mode;
+    if (effective != SizeNormal && effective != SizeMax) {
+        FUZZ_CHECK(!sizing.resized && sizing.maximized == maximized);
+        return 0;
+    }
+    FUZZ_CHECK(sizing.resized);
+    FUZZ_CHECK(sizing.maximized == (effective == SizeMax));
+    FUZZ_CHECK(sizing.geometry.width() >= minimum.width() && sizing.geometry.height() >= minimum.height());
+    FUZZ_CHECK(sizing.geometry.width() >= ScaledLength(workArea.width(), ratio));
+    if (effective == SizeMax)
+        FUZZ_CHECK(sizing.geometry.topLeft() == QPoint(0, 0));
+    return 0;
+}
