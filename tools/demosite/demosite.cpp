@@ -49,6 +49,12 @@ void logIn(const httplib::Request &request, httplib::Response &response, int por
 
 } // namespace
 
+std::string RequestLogLine(const httplib::Request &request)
+{
+    const std::string name = player(request);
+    return request.method + " " + request.target + " session=" + (name.empty() ? "-" : name);
+}
+
 std::string LoadGameLink(int port)
 {
     return "client://loadgame|http://127.0.0.1:" + std::to_string(port) + "/game?server=1";
@@ -187,6 +193,8 @@ void AddDemoSiteRoutes(httplib::Server &server, int port)
         server.Get(std::string("/") + page, [page](const httplib::Request &, httplib::Response &response) {
             sendPage(response, std::string(page) + ".html");
         });
+    // The game tells the site once per load that the player is at the keyboard.
+    server.Post("/beacon", [](const httplib::Request &, httplib::Response &response) { response.status = 204; });
     server.Get("/assets/game.js", [](const httplib::Request &, httplib::Response &response) {
         sendAsset(response, "game.js", "text/javascript; charset=utf-8");
     });

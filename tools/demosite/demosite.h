@@ -7,6 +7,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 // The link the client takes as the hand-over to its game window.
@@ -27,6 +28,9 @@ std::string HtmlEscape(std::string_view text);
 
 // The template with each {{KEY}} replaced by its value, inserted as given.
 std::string FillTemplate(std::string_view page, const std::vector<std::pair<std::string, std::string>> &values);
+
+// One line of the request log: method, target and the session's player ("-" for none).
+std::string RequestLogLine(const httplib::Request &request);
 
 // Every page of the site, for a server listening on `port`.
 void AddDemoSiteRoutes(httplib::Server &server, int port);

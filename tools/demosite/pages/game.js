@@ -12,10 +12,13 @@
   let hero, sparks, wisps, crystals, motes, score, best = 0, paused, over, spawnTimer, cooldown, last;
 
   function resize() {
+    const firstSight = width === 0;
     scale = window.devicePixelRatio || 1;
     width = canvas.clientWidth; height = canvas.clientHeight;
     canvas.width = Math.round(width * scale); canvas.height = Math.round(height * scale);
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    // A page loaded out of sight has no size yet: the field is laid out when it shows.
+    if (firstSight && width > 0 && hero) reset();
   }
 
   function reset() {
@@ -149,8 +152,11 @@
 
   // Keys the game uses do not scroll the page; F-keys and the rest stay with the client.
   const gameKeys = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", " ", "a", "d", "w", "s", "p", "Enter"]);
+  let greeted = false;
   window.addEventListener("keydown", e => {
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+    // The first key of a visit tells the site that the player is at the keyboard.
+    if (!greeted) { greeted = true; navigator.sendBeacon("/beacon?key=" + encodeURIComponent(key)); }
     if (!gameKeys.has(key)) return;
     e.preventDefault();
     keys.add(key);
