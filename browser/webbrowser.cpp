@@ -97,12 +97,18 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
         if (colon > 0)
             http.setHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toLatin1());
     }
+    m_blankRequested = url == QLatin1String("about:blank");
     m_page->load(http);
 }
 
 void WebBrowser::Stop()
 {
     m_page->triggerAction(QWebEnginePage::Stop);
+    // The engine's stop also cancels a navigation that has not reached its
+    // page yet. A blank page has nothing to load: it still replaces the old
+    // page, which would otherwise keep running out of sight.
+    if (m_blankRequested)
+        m_page->load(QUrl(QStringLiteral("about:blank")));
 }
 
 QString WebBrowser::LocationURL() const
@@ -215,6 +221,8 @@ void WebBrowser::handleLoadStarted()
 void WebBrowser::commitDocument(bool topLevel, const QString &url)
 {
     if (topLevel) {
+        if (url.startsWith(QLatin1String("about:blank")))
+            m_blankRequested = false;
         m_committedSinceStart = true;
         m_hadDocument = true;
         if (m_readyState < 3)

@@ -93,5 +93,6 @@ private:
     bool m_hadDocument = false;
     bool m_committedSinceStart = false;
     bool m_browserVisible = true;
+    bool m_blankRequested = false; // the program asked for a blank page that has not arrived yet
     std::vector<Announced> m_announced;
 };

@@ -205,6 +205,23 @@ private slots:
         QCOMPARE(r.countBefore(q(server->url("/frame"))), 1);
     }
 
+    // Sending the page away to a blank page and stopping at once leaves the
+    // blank page, not the old page still running behind it.
+    void blankPageThenStop()
+    {
+        server->page("/busy", "<title>busy</title><script>setInterval(()=>fetch('/tick'),100)</script>");
+        server->page("/tick", "t");
+        Recorder r;
+        r.loadAndWait(q(server->url("/busy")));
+        r.browser->Navigate("about:blank");
+        r.browser->Stop();
+        QTRY_COMPARE_WITH_TIMEOUT(r.browser->LocationURL(), QString("about:blank"), 20000);
+        QTest::qWait(500);
+        const size_t ticks = server->requestsTo("/tick").size();
+        QTest::qWait(500);
+        QCOMPARE(server->requestsTo("/tick").size(), ticks);
+    }
+
     void titleChangeAndBlankPage()
     {
         Recorder r;
