@@ -1,0 +1,288 @@
+// Start-up, memory and hand-over of the client against the bare engine (and
+// Chromium in app mode when it is installed), the cache clean against rm -rf
+// and the game window's title-bar refreshes; prints one table of medians.
+// Run it through tools/bench/run, which builds everything and gives it a display.
+
+#include "tools/bench/benchsite.h"
+#include "tools/bench/processtree.h"
+#include "tools/bench/stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    std::map<std::string, std::string> environment;
+    std::string link;  // where the login page goes for the hand-over
+};
+
+struct Samples {
+    std::vector<double> startMs, loginMiB, gameMiB, handOverMs;
+    std::vector<ProcessMemory> lastLogin, lastGame;
+};
+
+struct Options {
+    std::string client, bare, chromium, cacheTool, titleTool, work;
+    int port = 18793;
+    int runs = 5;
+    bool cache = true;
+    bool verbose = false;
+    std::vector<std::pair<std::string, std::string>> variants; // name, engine flags
+};
+
+double mib(const std::vector<ProcessMemory> &tree)
+{
+    long kib = 0;
+    for (const ProcessMemory &process : tree)
+        kib += process.pssKiB;
+    return kib / 1024.0;
+}
+
+std::map<std::string, std::string> homeFor(const std::string &work, const std::string &name)
+{
+    const fs::path home = fs::path(work) / "homes" / name;
+    for (const char *dir : {"data", "cache", "config"})
+        fs::create_directories(home / dir);
+    std::map<std::string, std::string> environment{{"HOME", home},
+                                                   {"XDG_DATA_HOME", home / "data"},
+                                                   {"XDG_CACHE_HOME", home / "cache"},
+                                                   {"XDG_CONFIG_HOME", home / "config"}};
+    // The engine refuses to run as root with its sandbox on.
+    if (geteuid() == 0)
+        environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
+    return environment;
+}
+
+// One start of a program: start-up, memory at the login page, hand-over and
+// memory with the game page running. False when the program missed a step.
+bool measureOnce(BenchSite &site, const Program &program, const std::string &log, Samples *samples)
+{
+    site.prepare(program.link);
+    const auto started = steady_clock::now();
+    const pid_t pid = Spawn(program.argv, program.environment, log);
+    bool complete = false;
+    const auto arrived = [&](const char *event, seconds timeout) {
+        const auto at = site.waitFor(event, timeout);
+        if (!at)
+            std::fprintf(stderr, "  %s: no %s\n", program.name.c_str(), event);
+        return at;
+    };
+    if (const auto loaded = arrived("login-loaded", seconds(60))) {
+        std::this_thread::sleep_for(seconds(3));
+        const std::vector<ProcessMemory> login = TreeMemory(pid);
+        site.release();
+        if (arrived("game-request", seconds(30)) && arrived("game-loaded", seconds(30))) {
+            std::this_thread::sleep_for(seconds(3));
+            const std::vector<ProcessMemory> game = TreeMemory(pid);
+            complete = true;
+            if (samples) {
+                samples->startMs.push_back(duration<double, std::milli>(*loaded - started).count());
+                samples->loginMiB.push_back(mib(login));
+                samples->gameMiB.push_back(mib(game));
+                samples->handOverMs.push_back(site.handOverMs());
+                samples->lastLogin = login;
+                samples->lastGame = game;
+            }
+        }
+    }
+    EndTree(pid);
+    return complete;
+}
+
+void printBreakdown(const std::string &title, const std::vector<ProcessMemory> &tree)
+{
+    std::printf("  %s:", title.c_str());
+    for (const ProcessMemory &process : tree)
+        std::printf(" %s %.1f", process.name.c_str(), process.pssKiB / 1024.0);
+    std::printf(" (MiB)\n");
+}
+
+Options parse(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::runtime_error(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--client") options.client = value();
+        else if (arg == "--bare") options.bare = value();
+        else if (arg == "--chromium") options.chromium = value();
+        else if (arg == "--cache-tool") options.cacheTool = value();
+        else if (arg == "--title-tool") options.titleTool = value();
+        else if (arg == "--work") options.work = value();
+        else if (arg == "--port") options.port = std::stoi(value());
+        else if (arg == "--runs") options.runs = std::max(1, std::stoi(value()));
+        else if (arg == "--no-cache") options.cache = false;
+        else if (arg == "--verbose") options.verbose = true;
+        else if (arg == "--variant") {
+            // NAME=ENGINE FLAGS: the client once more, with these engine flags.
+            const std::string spec = value();
+            const size_t equals = spec.find('=');
+            if (equals == std::string::npos)
+                throw std::runtime_error("--variant takes NAME=FLAGS");
+            options.variants.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+        } else
+            throw std::runtime_error("unknown option " + arg);
+    }
+    if (options.client.empty() || options.bare.empty() || options.work.empty())
+        throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
+                                 " [--cache-tool PATH] [--title-tool PATH] [--port N] [--runs N]"
+                                 " [--variant NAME=FLAGS]... [--no-cache] [--verbose]");
+    return options;
+}
+
+std::vector<Program> programsOf(const Options &options)
+{
+    const std::string origin = "http://127.0.0.1:" + std::to_string(options.port);
+    const std::string login = origin + "/login";
+    const std::string game = origin + "/game?server=1";
+    std::vector<Program> programs;
+    programs.push_back({"bare", {options.bare, login}, homeFor(options.work, "bare"), game});
+    programs.push_back({"veldmoor", {options.client}, homeFor(options.work, "veldmoor"), "client://loadgame|" + game});
+    for (const auto &[name, flags] : options.variants) {
+        Program variant{name, {options.client}, homeFor(options.work, name), "client://loadgame|" + game};
+        variant.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = flags;
+        programs.push_back(variant);
+    }
+    if (!options.chromium.empty()) {
+        const fs::path profile = fs::path(options.work) / "homes" / "chromium" / "profile";
+        std::vector<std::string> argv{options.chromium, "--app=" + login, "--user-data-dir=" + profile.string(),
+                                      "--no-first-run", "--no-default-browser-check", "--password-store=basic",
+                                      "--window-size=681,366"};
+        if (geteuid() == 0)
+            argv.push_back("--no-sandbox");
+        programs.push_back({"chromium --app", argv, homeFor(options.work, "chromium"), game});
+    }
+    return programs;
+}
+
+// Lines of numbers from a helper's output.
+std::vector<std::vector<double>> numberLines(const std::string &output)
+{
+    std::vector<std::vector<double>> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<double> numbers;
+        for (double n; fields >> n;)
+            numbers.push_back(n);
+        if (!numbers.empty())
+            lines.push_back(numbers);
+    }
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        const Options options = parse(argc, argv);
+        BecomeSubreaper();
+        fs::create_directories(fs::path(options.work) / "logs");
+        BenchSite site(options.port);
+        const std::vector<Program> programs = programsOf(options);
+        std::map<std::string, Samples> samples;
+
+        for (const Program &program : programs) {
+            const std::string log = (fs::path(options.work) / "logs" / (program.name + ".log")).string();
+            std::fprintf(stderr, "warming up %s\n", program.name.c_str());
+            if (!measureOnce(site, program, log, nullptr))
+                throw std::runtime_error(program.name + " did not reach the game page; see " + log);
+        }
+        // Each round starts with the next program, so that none always follows the same one.
+        for (int run = 0; run < options.runs; ++run) {
+            for (size_t k = 0; k < programs.size(); ++k) {
+                const Program &program = programs[(k + size_t(run)) % programs.size()];
+                const std::string log = (fs::path(options.work) / "logs" / (program.name + ".log")).string();
+                std::fprintf(stderr, "run %d/%d: %s\n", run + 1, options.runs, program.name.c_str());
+                if (!measureOnce(site, program, log, &samples[program.name]))
+                    std::fprintf(stderr, "  %s missed a step; run left out\n", program.name.c_str());
+            }
+        }
+
+        Table table;
+        const auto rows = [&](const std::string &measure, std::vector<double> Samples::*field, const char *unit,
+                              double target) {
+            const std::vector<double> &base = samples["bare"].*field;
+            for (const Program &program : programs)
+                table.add(measure, program.name, samples[program.name].*field, unit, base,
+                          program.name == "bare" ? 0 : target);
+        };
+        rows("start-up to login page loaded", &Samples::startMs, "ms", 1.05);
+        rows("memory (PSS, tree) at login", &Samples::loginMiB, "MiB", 1.05);
+        rows("memory (PSS, tree) in game", &Samples::gameMiB, "MiB", 1.05);
+        rows("navigation to game request", &Samples::handOverMs, "ms", 1.10);
+
+        if (options.cache && !options.cacheTool.empty()) {
+            std::fprintf(stderr, "cache clean against rm -rf\n");
+            const auto lines = numberLines(RunForOutput({options.cacheTool, std::to_string(options.runs)},
+                                                        homeFor(options.work, "cache")));
+            std::map<int, std::pair<std::vector<double>, std::vector<double>>> byCount; // rm, DeleteIECache
+            for (const auto &line : lines)
+                if (line.size() == 3) {
+                    byCount[int(line[0])].first.push_back(line[2]);
+                    byCount[int(line[0])].second.push_back(line[1]);
+                }
+            double firstPerEntry = 0;
+            for (const auto &[count, times] : byCount) {
+                const std::string measure = "cache clean, " + std::to_string(count) + " entries";
+                table.add(measure, "rm -rf", times.first, "ms", times.first, 0);
+                table.add(measure, "DeleteIECache", times.second, "ms", times.first, 2.0);
+                const double perEntry = Median(times.second) / count;
+                if (firstPerEntry == 0)
+                    firstPerEntry = perEntry;
+                table.note(measure, "DeleteIECache per entry " + Format(perEntry * 1000, 1) + " µs ("
+                                        + Format(perEntry / firstPerEntry, 2) + "× the smallest count's)");
+            }
+        }
+        if (!options.titleTool.empty()) {
+            std::fprintf(stderr, "title bar under a paint storm\n");
+            const auto lines = numberLines(RunForOutput({options.titleTool, std::to_string(options.runs)},
+                                                        homeFor(options.work, "titlebar")));
+            std::vector<double> refreshes, shortest;
+            for (const auto &line : lines)
+                if (line.size() == 3) {
+                    refreshes.push_back(line[0]);
+                    shortest.push_back(line[2]);
+                }
+            table.add("title bar, 2 s paint storm", "refreshes", refreshes, "", {}, 0);
+            table.add("title bar, 2 s paint storm", "shortest gap", shortest, "ms", {}, 0);
+            table.note("title bar, 2 s paint storm",
+                       // The counter runs on a millisecond tick: 99.x ms gaps are 100 ticks.
+                       std::string("at most one per 100 ms: ")
+                           + (!shortest.empty() && *std::min_element(shortest.begin(), shortest.end()) >= 99
+                                      && *std::max_element(refreshes.begin(), refreshes.end()) <= 21
+                                  ? "yes"
+                                  : "NO"));
+        }
+
+        std::printf("%d runs each, alternating; ratio = median / baseline's median measured in this run\n",
+                    options.runs);
+        table.print(std::cout);
+        if (options.verbose)
+            for (const Program &program : programs) {
+                std::printf("%s, last run, PSS per process\n", program.name.c_str());
+                printBreakdown("login", samples[program.name].lastLogin);
+                printBreakdown("game", samples[program.name].lastGame);
+            }
+        return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "bench-run: %s\n", error.what());
+        return 1;
+    }
+}

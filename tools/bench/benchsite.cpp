@@ -1,0 +1,143 @@
+#include "tools/bench/benchsite.h"
+
+#include "tools/demosite/demosite.h"
+#include "tools/demosite/pages.h"
+
+#include <stdexcept>
+
+namespace {
+
+double wallClockMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::string BenchPageScript(const std::string &page, const std::string &link)
+{
+    std::string script = "<script>addEventListener('load', function () {"
+                         " fetch('/bench/loaded?page=" + page + "', {cache: 'no-store'})";
+    if (page == "login")
+        // Date.now() is the wall clock the server reads too.
+        script += ".then(function () { return fetch('/bench/go', {cache: 'no-store'}); })"
+                  ".then(function () { location.href = '" + link + "&nav=' + Date.now(); })";
+    return script + "; });</script>";
+}
+
+std::string WithScript(std::string html, const std::string &script)
+{
+    const size_t end = html.rfind("</body>");
+    html.insert(end == std::string::npos ? html.size() : end, script);
+    return html;
+}
+
+BenchSite::BenchSite(int port) : m_port(port)
+{
+    m_server.set_pre_routing_handler(
+        [this](const httplib::Request &request, httplib::Response &response) { return observe(request, response); });
+    // The site's login and game pages with the script added; the rest is the demo site's own.
+    const auto page = [this](const std::string &name, const std::string &file) {
+        return [this, name, file](const httplib::Request &, httplib::Response &response) {
+            std::string link;
+            {
+                std::lock_guard lock(m_mutex);
+                link = m_link;
+            }
+            response.set_header("Cache-Control", "no-store");
+            response.set_content(WithScript(FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}}),
+                                            BenchPageScript(name, link)),
+                                 "text/html; charset=utf-8");
+        };
+    };
+    m_server.Get("/login", page("login", "login.html"));
+    m_server.Get("/game", page("game", "game.html"));
+    m_server.Post("/game", page("game", "game.html"));
+    AddDemoSiteRoutes(m_server, port);
+    if (!m_server.bind_to_port("127.0.0.1", port))
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+}
+
+BenchSite::~BenchSite()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_server.stop();
+    m_thread.join();
+}
+
+void BenchSite::prepare(const std::string &link)
+{
+    std::lock_guard lock(m_mutex);
+    m_events.clear();
+    m_link = link;
+    m_released = false;
+    m_handOverMs = 0;
+}
+
+void BenchSite::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+    }
+    m_changed.notify_all();
+}
+
+std::optional<BenchSite::Clock::time_point> BenchSite::waitFor(const std::string &event,
+                                                               std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, timeout, [&] { return m_events.count(event) > 0; }))
+        return std::nullopt;
+    return m_events[event];
+}
+
+double BenchSite::handOverMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_handOverMs;
+}
+
+void BenchSite::record(const std::string &event)
+{
+    const auto now = Clock::now();
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.emplace(event, now);
+    }
+    m_changed.notify_all();
+}
+
+httplib::Server::HandlerResponse BenchSite::observe(const httplib::Request &request, httplib::Response &response)
+{
+    using Result = httplib::Server::HandlerResponse;
+    if (request.path == "/game") {
+        const double arrived = wallClockMs();
+        const std::string nav = request.get_param_value("nav");
+        if (!nav.empty()) {
+            std::lock_guard lock(m_mutex);
+            m_handOverMs = arrived - std::stod(nav);
+        }
+        record("game-request");
+        return Result::Unhandled;
+    }
+    if (request.path == "/bench/loaded") {
+        record(request.get_param_value("page") + "-loaded");
+        response.status = 204;
+        return Result::Handled;
+    }
+    if (request.path == "/bench/go") {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::minutes(2), [this] { return m_released || m_stopping; });
+        response.set_header("Cache-Control", "no-store");
+        response.set_content("go", "text/plain");
+        return Result::Handled;
+    }
+    return Result::Unhandled;
+}

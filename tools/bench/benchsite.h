@@ -1,0 +1,57 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+// The demo partner site on loopback, with a few lines added to its login and
+// game pages so that the server sees what the programs do without any of them
+// logging: each page reports its load event, and the login page, once the
+// benchmark releases it, navigates to the link it is given with the moment of
+// that navigation in the address. Everything is timed on arrival here.
+class BenchSite
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit BenchSite(int port);
+    ~BenchSite();
+
+    // Starts a run: forgets the last run's events and holds the login page
+    // until release(). `link` is where the page goes, "...&nav=<ms>" appended.
+    void prepare(const std::string &link);
+    void release();
+    // "login-loaded", "game-request" or "game-loaded", when it arrives in time.
+    std::optional<Clock::time_point> waitFor(const std::string &event, std::chrono::milliseconds timeout);
+    // From the page's navigation to the game request's arrival, in ms.
+    double handOverMs() const;
+
+    int port() const { return m_port; }
+
+private:
+    httplib::Server::HandlerResponse observe(const httplib::Request &request, httplib::Response &response);
+    void record(const std::string &event);
+
+    int m_port;
+    httplib::Server m_server;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::string, Clock::time_point> m_events;
+    std::string m_link;
+    bool m_released = false;
+    bool m_stopping = false;
+    double m_handOverMs = 0;
+};
+
+// The script added at the end of a page's body: reports the load event and,
+// on the login page, takes `link` when the benchmark says so.
+std::string BenchPageScript(const std::string &page, const std::string &link);
+// `html` with `script` inserted before its closing body tag (at the end without one).
+std::string WithScript(std::string html, const std::string &script);

@@ -1,0 +1,92 @@
+// DeleteIECache over the engine profile's HTTP cache filled with N entries in
+// the engine's file layout, against one `rm -rf` of a copy of the same files.
+// Prints "N clean_ms rm_ms" per run for 1,000, 10,000 and 50,000 entries,
+// the two taking turns at going first. Usage: bench-cache-compare [runs]
+
+#include "browser/browserprofile.h"
+#include "cache/cacheremoval.h"
+#include "cache/profilecacheservice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// An entry's _0 file: the engine's header (magic, version, key length, key
+// hash, padding), the key, then the body.
+void fillCache(const QString &folder, int entries)
+{
+    QDir().mkpath(folder);
+    const QByteArray body(2048, 'b');
+    for (int n = 0; n < entries; ++n) {
+        const QByteArray key = "1/0/http://bench.example/static/" + QByteArray::number(n) + ".png";
+        QByteArray bytes = QByteArray::fromHex("305c72a71b6dfbfc05000000");
+        const quint32 length = quint32(key.size());
+        bytes.append(reinterpret_cast<const char *>(&length), 4);
+        bytes += QByteArray(8, '\0') + key + body;
+        const QString name = QStringLiteral("%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16, QLatin1Char('0'));
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    }
+}
+
+double timeClean()
+{
+    QElapsedTimer timer;
+    timer.start();
+    DeleteIECache();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double timeRemove(const QString &folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), folder}) != 0)
+        qFatal("rm -rf %s failed", qPrintable(folder));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
+    BrowserProfile::registerSchemes();
+    QApplication app(argc, argv);
+    BrowserProfile profile;
+    const QString folder = HttpCacheFolder(profile.profile());
+    const QString copy = folder + QStringLiteral("-copy");
+
+    for (const int entries : {1000, 10000, 50000}) {
+        for (int run = 0; run < runs; ++run) {
+            QDir(folder).removeRecursively();
+            fillCache(folder, entries);
+            if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, copy}) != 0)
+                qFatal("cannot copy %s", qPrintable(folder));
+            double clean, remove;
+            if (run % 2) {
+                remove = timeRemove(copy);
+                clean = timeClean();
+            } else {
+                clean = timeClean();
+                remove = timeRemove(copy);
+            }
+            const auto left = QDir(folder).entryList({QStringLiteral("*_0")}, QDir::Files).size();
+            if (left != 0)
+                qFatal("%lld entries left after the clean", qlonglong(left));
+            std::printf("%d %.3f %.3f\n", entries, clean, remove);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

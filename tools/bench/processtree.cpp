@@ -1,0 +1,163 @@
+#include "tools/bench/processtree.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The parent pid from /proc/<pid>/stat; the name in brackets may hold spaces.
+pid_t parentOf(pid_t pid)
+{
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
+pid_t forkExec(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment,
+               int outFd, int errFd)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (const auto &[name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        std::vector<char *> args;
+        for (const std::string &arg : argv)
+            args.push_back(const_cast<char *>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+} // namespace
+
+pid_t Spawn(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment,
+            const std::string &logFile)
+{
+    const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (log < 0)
+        throw std::runtime_error("cannot write " + logFile);
+    const pid_t pid = forkExec(argv, environment, log, log);
+    close(log);
+    return pid;
+}
+
+std::string RunForOutput(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = forkExec(argv, environment, pipeFds[1], STDERR_FILENO);
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(argv[0] + " failed");
+    return output;
+}
+
+std::vector<pid_t> ProcessTree(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    if (DIR *proc = opendir("/proc")) {
+        while (const dirent *entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid > 0)
+                children.emplace(parentOf(pid), pid);
+        }
+        closedir(proc);
+    }
+    std::vector<pid_t> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const auto [first, last] = children.equal_range(tree[i]);
+        for (auto it = first; it != last; ++it)
+            tree.push_back(it->second);
+    }
+    return tree;
+}
+
+long PssKiB(const std::string &smapsRollup)
+{
+    const size_t at = smapsRollup.find("\nPss:");
+    return at == std::string::npos ? 0 : std::atol(smapsRollup.c_str() + at + 5);
+}
+
+std::vector<ProcessMemory> TreeMemory(pid_t root)
+{
+    std::vector<ProcessMemory> memory;
+    for (const pid_t pid : ProcessTree(root)) {
+        const std::string base = "/proc/" + std::to_string(pid);
+        std::string name = readFile(base + "/comm");
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        memory.push_back({pid, name, PssKiB(readFile(base + "/smaps_rollup"))});
+    }
+    return memory;
+}
+
+void EndTree(pid_t root)
+{
+    using namespace std::chrono;
+    std::vector<pid_t> tree = ProcessTree(root);
+    for (const pid_t pid : tree)
+        kill(pid, SIGTERM);
+    const auto deadline = steady_clock::now() + seconds(5);
+    int status = 0;
+    while (waitpid(root, &status, WNOHANG) == 0 && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(20));
+    for (const pid_t pid : tree)
+        kill(pid, SIGKILL);
+    waitpid(root, &status, 0);
+    // The engine's helpers outlive the program for a moment; as the subreaper
+    // this process inherits and reaps them.
+    const auto alive = [&] {
+        while (waitpid(-1, &status, WNOHANG) > 0) {
+        }
+        for (const pid_t pid : tree)
+            if (kill(pid, 0) == 0)
+                return true;
+        return false;
+    };
+    while (alive() && steady_clock::now() < deadline + seconds(5))
+        std::this_thread::sleep_for(milliseconds(20));
+}
+
+void BecomeSubreaper()
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+}

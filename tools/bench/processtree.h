@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Starts `argv` with `environment` added to this process's own, its output
+// going to `logFile`; the child's pid.
+pid_t Spawn(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment,
+            const std::string &logFile);
+// Runs `argv` to its end; its standard output.
+std::string RunForOutput(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment);
+
+// `root` and every process descended from it, root first.
+std::vector<pid_t> ProcessTree(pid_t root);
+
+// The "Pss:" figure of an smaps_rollup text, in KiB; 0 without one.
+long PssKiB(const std::string &smapsRollup);
+
+struct ProcessMemory {
+    pid_t pid;
+    std::string name;
+    long pssKiB;
+};
+std::vector<ProcessMemory> TreeMemory(pid_t root);
+
+// Makes this process inherit the orphans of its descendants, so that EndTree
+// can reap the engine's helpers after their program has gone.
+void BecomeSubreaper();
+
+// Ends the tree: TERM, then KILL for what is left after a few seconds; reaps it all.
+void EndTree(pid_t root);
