@@ -1,0 +1,80 @@
+// On a desktop without a system tray, hiding to the tray would leave the game
+// window unreachable: F9 minimises it instead, and the taskbar brings it back.
+// The test runs the game window on an X server of its own with a window
+// manager and no tray host.
+#include "tests/support/fixtureserver.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QtTest>
+
+namespace {
+
+QString run(const QProcessEnvironment &env, const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestNoTray : public QObject
+{
+    Q_OBJECT
+private slots:
+    void f9MinimisesAndTheTaskbarRestores()
+    {
+        FixtureServer server;
+        server.page("/game", "<title>Game</title><body>game</body>");
+
+        QTemporaryFile displayFile;
+        QVERIFY(displayFile.open());
+        QProcess xvfb;
+        xvfb.setStandardOutputFile(displayFile.fileName());
+        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(displayFile.size() > 0, 10000);
+        const QString display = ":" + QString::fromLatin1(displayFile.readAll()).trimmed();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        QProcess wm;
+        wm.setProcessEnvironment(env);
+        wm.start("openbox", {});
+        QVERIFY(wm.waitForStarted());
+
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.start(GAME_PROGRAM, {"3", QString::fromStdString(server.url("/game"))});
+        QVERIFY(game.waitForStarted());
+        QString out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(game.readAllStandardOutput())).contains("close"), 60000);
+        QVERIFY(!out.contains("tray"));
+
+        const QString window = run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).section('\n', 0, 0);
+        QVERIFY(!window.isEmpty());
+        run(env, "xdotool", {"windowactivate", "--sync", window});
+        run(env, "xdotool", {"key", "--window", window, "F9"});
+        // Minimised, not hidden: the window keeps its taskbar entry.
+        QTRY_VERIFY_WITH_TIMEOUT(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"), 20000);
+        QVERIFY(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("HIDDEN"));
+        QVERIFY(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("SKIP_TASKBAR"));
+        // The taskbar entry's click.
+        run(env, "xdotool", {"windowactivate", "--sync", window});
+        QTRY_VERIFY_WITH_TIMEOUT(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"), 20000);
+        QVERIFY(!run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).isEmpty());
+
+        game.kill();
+        game.waitForFinished();
+        wm.kill();
+        wm.waitForFinished();
+        xvfb.kill();
+        xvfb.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoTray)
+#include "tst_notray.moc"
