@@ -1,6 +1,7 @@
 #include "browser/flash/flashstorage.h"
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
+#include "game/GameForm.h"
 #include "tests/flash/swfwriter.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
@@ -163,21 +164,37 @@ private slots:
     void stagePlays_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("page") << "/stage.html";
-        QTest::newRow("iframe") << "/frame.html";
+        QTest::addColumn<bool>("inGameWindow");
+        QTest::newRow("page") << "/stage.html" << false;
+        QTest::newRow("iframe") << "/frame.html" << false;
+        QTest::newRow("game window") << "/stage.html" << true;
+        QTest::newRow("iframe of the game page") << "/frame.html" << true;
     }
     void stagePlays()
     {
         QFETCH(QString, path);
+        QFETCH(bool, inGameWindow);
+        const QString url = QString::fromStdString(server->url(path.toStdString()));
         ShownBrowser shown;
-        shown.loadAndWait(QString::fromStdString(server->url(path.toStdString())));
-        QTRY_VERIFY_WITH_TIMEOUT(closeTo(shown.colorAt(kStageCentre), kStageColor), 10000);
+        std::unique_ptr<TForm2> game;
+        WebBrowser *browser = shown.browser;
+        if (inGameWindow) {
+            game = std::make_unique<TForm2>();
+            game->show();
+            game->StartGameAtUrl(3, url);
+            browser = game->WebBrowser1;
+            QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->BrowserVisible(), 20000);
+        } else {
+            shown.loadAndWait(url);
+        }
+        const auto colorAt = [browser](QPoint p) { return browser->view()->grab().toImage().pixelColor(p); };
+        QTRY_VERIFY_WITH_TIMEOUT(closeTo(colorAt(kStageCentre), kStageColor), 10000);
 
-        QWidget *view = shown.browser->view()->focusProxy();
+        QWidget *view = browser->view()->focusProxy();
         QTest::mouseClick(view, Qt::LeftButton, {}, kStageCentre);
         QTest::qWait(200);
         QTest::keyClick(view, Qt::Key_K);
-        QTRY_VERIFY_WITH_TIMEOUT(closeTo(shown.colorAt(kStageCentre), kPressedColor), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(closeTo(colorAt(kStageCentre), kPressedColor), 5000);
 
         for (const auto &request : server->requests())
             QVERIFY2(request.path == "/stage.html" || request.path == "/frame.html" || request.path == "/stage.swf"
