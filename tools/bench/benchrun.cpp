@@ -28,7 +28,7 @@ struct Program {
 };
 
 struct Samples {
-    std::vector<double> startMs, loginMiB, gameMiB, handOverMs;
+    std::vector<double> startMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs;
     std::vector<ProcessMemory> lastLogin, lastGame;
 };
 
@@ -81,15 +81,19 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
     if (const auto loaded = arrived("login-loaded", seconds(60))) {
         std::this_thread::sleep_for(seconds(3));
         const std::vector<ProcessMemory> login = TreeMemory(pid);
+        const double loginFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
         site.release();
         if (arrived("game-request", seconds(30)) && arrived("game-loaded", seconds(30))) {
             std::this_thread::sleep_for(seconds(3));
             const std::vector<ProcessMemory> game = TreeMemory(pid);
+            const double gameFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
             complete = true;
             if (samples) {
                 samples->startMs.push_back(duration<double, std::milli>(*loaded - started).count());
                 samples->loginMiB.push_back(mib(login));
                 samples->gameMiB.push_back(mib(game));
+                samples->loginFramesMiB.push_back(loginFrames);
+                samples->gameFramesMiB.push_back(gameFrames);
                 samples->handOverMs.push_back(site.handOverMs());
                 samples->lastLogin = login;
                 samples->lastGame = game;
@@ -226,6 +230,11 @@ int main(int argc, char **argv)
         rows("start-up to login page loaded", &Samples::startMs, "ms", 1.05);
         rows("memory (PSS, tree) at login", &Samples::loginMiB, "MiB", 1.05);
         rows("memory (PSS, tree) in game", &Samples::gameMiB, "MiB", 1.05);
+        // Other programs on the machine mapping the same libraries lower PSS; frame counts do not move.
+        if (geteuid() == 0) {
+            rows("memory (own frames) at login", &Samples::loginFramesMiB, "MiB", 1.05);
+            rows("memory (own frames) in game", &Samples::gameFramesMiB, "MiB", 1.05);
+        }
         rows("navigation to game request", &Samples::handOverMs, "ms", 1.10);
 
         if (options.cache && !options.cacheTool.empty()) {

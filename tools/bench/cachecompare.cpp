@@ -66,6 +66,9 @@ int main(int argc, char **argv)
     BrowserProfile profile;
     const QString folder = HttpCacheFolder(profile.profile());
     const QString copy = folder + QStringLiteral("-copy");
+    // The first clean also waits for the engine's cookie store: not part of the deletion.
+    fillCache(folder, 10);
+    DeleteIECache();
 
     for (const int entries : {1000, 10000, 50000}) {
         for (int run = 0; run < runs; ++run) {

@@ -1,6 +1,8 @@
 #include "tools/bench/processtree.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -11,6 +13,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace {
@@ -160,4 +163,36 @@ void EndTree(pid_t root)
 void BecomeSubreaper()
 {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+long TreeFramesKiB(const std::vector<pid_t> &tree)
+{
+    std::unordered_set<std::uint64_t> frames;
+    std::vector<std::uint64_t> entries;
+    for (const pid_t pid : tree) {
+        const std::string base = "/proc/" + std::to_string(pid);
+        const int pagemap = open((base + "/pagemap").c_str(), O_RDONLY);
+        if (pagemap < 0)
+            continue;
+        std::istringstream maps(readFile(base + "/maps"));
+        for (std::string line; std::getline(maps, line);) {
+            const std::uint64_t start = std::stoull(line, nullptr, 16);
+            const std::uint64_t end = std::stoull(line.substr(line.find('-') + 1), nullptr, 16);
+            const std::uint64_t pages = (end - start) / 4096;
+            // The kernel's vsyscall page lies beyond what pagemap can read.
+            if (line.find("[vsyscall]") != std::string::npos)
+                continue;
+            for (std::uint64_t first = 0; first < pages; first += 65536) {
+                const std::uint64_t count = std::min<std::uint64_t>(65536, pages - first);
+                entries.resize(count);
+                const ssize_t got = pread(pagemap, entries.data(), count * 8, off_t((start / 4096 + first) * 8));
+                for (ssize_t i = 0; i < got / 8; ++i)
+                    // Present pages by frame number; swapped-out pages would not count.
+                    if (entries[size_t(i)] >> 63)
+                        frames.insert(entries[size_t(i)] & ((1ULL << 55) - 1));
+            }
+        }
+        close(pagemap);
+    }
+    return long(frames.size() * 4);
 }

@@ -25,6 +25,12 @@ struct ProcessMemory {
 };
 std::vector<ProcessMemory> TreeMemory(pid_t root);
 
+// The tree's memory as if it ran alone: every page frame any of its processes
+// maps, counted once. Equals the tree's PSS when nothing outside the tree
+// shares its pages; unlike PSS it does not shrink when other programs map the
+// same libraries (needs root for the frame numbers).
+long TreeFramesKiB(const std::vector<pid_t> &tree);
+
 // Makes this process inherit the orphans of its descendants, so that EndTree
 // can reap the engine's helpers after their program has gone.
 void BecomeSubreaper();
