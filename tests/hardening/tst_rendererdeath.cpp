@@ -1,0 +1,66 @@
+#include "programwindows.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QLabel>
+#include <httplib.h>
+#include <signal.h>
+
+namespace {
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+} // namespace
+
+// The page's process of either window dies under the player: the window stays,
+// says the page is coming back, and loads the same address again with the
+// login cookies.
+class TestRendererDeath : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pageComesBack_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("launcher") << int(ProgramWindows::Launcher);
+        QTest::newRow("game window") << int(ProgramWindows::Game);
+    }
+    void pageComesBack()
+    {
+        QFETCH(int, window);
+        FixtureServer server;
+        std::atomic<int> served = 0;
+        server.handle("/page", [&](const httplib::Request &, httplib::Response &res) {
+            // The reload is slowed down so the notice can be seen.
+            if (++served > 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_header("Set-Cookie", "session=s1; Path=/");
+            res.set_content("<title>page</title>page", "text/html");
+        });
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        p.open(which, q(server.url("/page")));
+        WebBrowser *browser = p.browserOf(which);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->renderProcessPid() > 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/page").size(), size_t(1), 10000);
+
+        ::kill(pid_t(browser->page()->renderProcessPid()), SIGKILL);
+        const auto notice = [&] {
+            for (QLabel *label : browser->findChildren<QLabel *>())
+                if (label->text() == QStringLiteral("页面正在重新加载……"))
+                    return label;
+            return static_cast<QLabel *>(nullptr);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(notice() && notice()->isVisible(), 10000);
+        QVERIFY(browser->window()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/page").size(), size_t(2), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && !notice()->isVisible(), 20000);
+        QCOMPARE(browser->page()->title(), QString("page"));
+        QCOMPARE(q(server.requestsTo("/page")[1].header("Cookie")), QString("session=s1"));
+        QVERIFY(browser->window()->isVisible());
+    }
+};
+
+VELDMOOR_TEST_MAIN(TestRendererDeath)
+#include "tst_rendererdeath.moc"
