@@ -136,11 +136,13 @@ std::optional<std::string> ProfileCacheService::readSourceUrl(const QString &ste
     QFile file(QDir(m_folder).filePath(stem + EntryFileSuffixes[0]));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray header = file.read(HeaderSize);
+    // One read holds the header and any usual key; the clean reads every entry.
+    QByteArray header = file.read(4096);
     const auto length = keyLength(std::string_view(header.constData(), header.size()));
-    if (!length || *length > file.size())
+    if (!length)
         return {};
-    header += file.read(*length);
+    if (HeaderSize + *length > header.size() && HeaderSize + *length <= file.size())
+        header += file.read(HeaderSize + *length - header.size());
     const auto key = CacheEntryKey(std::string_view(header.constData(), header.size()));
     if (!key)
         return {};
@@ -159,10 +161,14 @@ QStringList ProfileCacheService::stemsOf(const std::string &url) const
 QStringList ProfileCacheService::entryStems() const
 {
     QStringList stems;
-    for (const QString &name : QDir(m_folder).entryList({QStringLiteral("*_0")}, QDir::Files, QDir::Unsorted)) {
-        const QString stem = name.chopped(2);
-        if (isEntryStem(stem))
-            stems << stem;
+    m_sideFiles.clear();
+    for (const QString &name : QDir(m_folder).entryList(QDir::Files, QDir::Unsorted)) {
+        if (name.size() != 18 || name[16] != QLatin1Char('_') || !isEntryStem(name.left(16)))
+            continue;
+        if (name.endsWith(EntryFileSuffixes[0]))
+            stems << name.chopped(2);
+        else
+            m_sideFiles.insert(name);
     }
     return stems;
 }
@@ -178,9 +184,14 @@ bool ProfileCacheService::DeleteEntry(const char *sourceUrl)
         }
     bool removed = false;
     QDir folder(m_folder);
-    for (const QString &stem : stemsOf(url))
-        for (const QString &suffix : EntryFileSuffixes)
-            removed |= folder.remove(stem + suffix);
+    for (const QString &stem : stemsOf(url)) {
+        removed |= folder.remove(stem + EntryFileSuffixes[0]);
+        // Most entries have no side files: asking to remove absent ones costs
+        // as much as the removal itself in a large folder.
+        for (const QString &suffix : {EntryFileSuffixes[1], EntryFileSuffixes[2]})
+            if (m_sideFiles.remove(stem + suffix))
+                removed |= folder.remove(stem + suffix);
+    }
     m_seen.erase(url);
     if (!removed)
         return fail(ErrorFileNotFound);

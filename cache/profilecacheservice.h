@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QNetworkCookie>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -70,5 +71,7 @@ private:
     CacheFindHandle m_lastHandle = NoCacheFind;
     // Entry files by address, for each entry an enumeration handed out.
     std::unordered_map<std::string, QStringList> m_seen;
+    // The _1 and _s files of the last folder listing.
+    mutable QSet<QString> m_sideFiles;
     std::uint32_t m_lastError = ErrorSuccess;
 };
