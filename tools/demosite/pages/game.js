@@ -12,13 +12,13 @@
   let hero, sparks, wisps, crystals, motes, score, best = 0, paused, over, spawnTimer, cooldown, last;
 
   function resize() {
-    const firstSight = width === 0;
+    const unplaced = width < 100 || height < 100;
     scale = window.devicePixelRatio || 1;
     width = canvas.clientWidth; height = canvas.clientHeight;
     canvas.width = Math.round(width * scale); canvas.height = Math.round(height * scale);
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
-    // A page loaded out of sight has no size yet: the field is laid out when it shows.
-    if (firstSight && width > 0 && hero) reset();
+    // A page loaded out of sight has no real size yet: the field is laid out when it shows.
+    if (unplaced && width >= 100 && height >= 100 && hero) reset();
   }
 
   function reset() {
@@ -145,6 +145,7 @@
   function frame(time) {
     const dt = Math.min(.05, (time - (last || time)) / 1000);
     last = time;
+    if (canvas.clientWidth !== width || canvas.clientHeight !== height) resize();
     update(dt);
     draw(time);
     requestAnimationFrame(frame);

@@ -1,0 +1,405 @@
+#include <QDir>
+#include <QProcess>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <optional>
+
+// The whole program as a player meets it: the real client, built with its
+// channel pointing at the demo partner site, driven by real key presses and
+// clicks (xdotool) on the display the test command gives, with a window
+// manager and a tray host. The site's request log is what the test asserts on.
+//
+// With VELDMOOR_E2E_SHOTS set to a folder, the test also saves screenshots of
+// the launcher and the game window there (the README's pictures).
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    struct Window {
+        QString id;
+        QString name;
+        QRect geometry;
+    };
+
+    static constexpr int kWait = 45000;
+    static constexpr const char *kPlayer = "Moor Walker";
+
+    QTemporaryDir m_home;
+    QProcess m_site;
+    QProcess m_client;
+    QStringList m_log;
+    QByteArray m_clientOutput;
+    QString m_launcher;
+    QString m_game;
+
+    // ---- the demo site's request log
+
+    qsizetype mark() const { return m_log.size(); }
+
+    bool logged(qsizetype since, const QString &pattern) const
+    {
+        const QRegularExpression line(QRegularExpression::anchoredPattern(pattern));
+        for (qsizetype i = since; i < m_log.size(); ++i)
+            if (line.match(m_log[i]).hasMatch())
+                return true;
+        return false;
+    }
+
+    // ---- the display, through xdotool
+
+    static QString xdotool(const QStringList &arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(20000))
+            return {};
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    std::optional<Window> describe(const QString &id) const
+    {
+        const QString shell = xdotool({"getwindowgeometry", "--shell", id});
+        QRect geometry;
+        for (const QString &line : shell.split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith("X="))
+                geometry.moveLeft(value.toInt());
+            else if (line.startsWith("Y="))
+                geometry.moveTop(value.toInt());
+            else if (line.startsWith("WIDTH="))
+                geometry.setWidth(value.toInt());
+            else if (line.startsWith("HEIGHT="))
+                geometry.setHeight(value.toInt());
+        }
+        if (geometry.isEmpty())
+            return std::nullopt;
+        return Window{id, xdotool({"getwindowname", id}), geometry};
+    }
+
+    QRect geometryOf(const QString &id) const { return describe(id).value_or(Window{}).geometry; }
+
+    // The client's windows that are on the screen now.
+    QList<Window> visibleWindows() const
+    {
+        QList<Window> windows;
+        const QString ids =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId())});
+        for (const QString &id : ids.split('\n', Qt::SkipEmptyParts))
+            if (const auto window = describe(id))
+                windows << *window;
+        return windows;
+    }
+
+    std::optional<Window> visible(const std::function<bool(const Window &)> &which) const
+    {
+        for (const Window &window : visibleWindows())
+            if (which(window))
+                return window;
+        return std::nullopt;
+    }
+
+    // Waits on the display's state, which may still change while it is read.
+    static bool waitUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > kWait)
+                return false;
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
+    std::optional<Window> waitForWindow(const std::function<bool(const Window &)> &which) const
+    {
+        std::optional<Window> found;
+        waitUntil([&] { return (found = visible(which)).has_value(); });
+        return found;
+    }
+
+    bool isVisible(const QString &id) const
+    {
+        return visible([&](const Window &w) { return w.id == id; }).has_value();
+    }
+
+    // A window gone from the screen stays gone; a search may miss a window
+    // for a moment while the client's other windows come and go.
+    bool waitUntilGone(const QString &id) const
+    {
+        int absent = 0;
+        return waitUntil([&] { return (absent = isVisible(id) ? 0 : absent + 1) >= 3; });
+    }
+
+    static void click(const QString &window, QPoint at)
+    {
+        xdotool({"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y())});
+        xdotool({"click", "1"});
+    }
+
+    static void activate(const QString &window) { xdotool({"windowactivate", "--sync", window}); }
+
+    static void key(const QString &name) { xdotool({"key", "--clearmodifiers", name}); }
+
+    // Repeats an input every few seconds until the program shows it took it:
+    // a page may still be loading when the first one comes.
+    bool retryUntil(const std::function<void()> &input, const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kWait) {
+            input();
+            for (int i = 0; i < 30 && !done(); ++i)
+                QTest::qWait(100);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    void snapshot(const QString &name, const QString &window) const
+    {
+        const QString folder = qEnvironmentVariable("VELDMOOR_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(1500); // the page's animation and the title's first paint
+        const QRect area = geometryOf(window);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", "root", "-crop",
+                           QString("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                           "+repage", QDir(folder).absoluteFilePath(name + ".png")});
+    }
+
+    void startClient()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = m_home.path();
+        environment.insert("HOME", home);
+        environment.insert("XDG_DATA_HOME", home + "/data");
+        environment.insert("XDG_CACHE_HOME", home + "/cache");
+        environment.insert("XDG_CONFIG_HOME", home + "/config");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        // The engine's sandbox cannot run as root, which CI does.
+        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        m_client.setProcessEnvironment(environment);
+        m_client.setProcessChannelMode(QProcess::MergedChannels);
+        m_clientOutput.clear();
+        m_client.start(CLIENT_PROGRAM, {});
+        QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
+    }
+
+    // The lobby's "Enter game", reached by Tab, hands over to the game window,
+    // which posts the form again.
+    void enterGame()
+    {
+        const qsizetype since = mark();
+        QVERIFY(retryUntil(
+            [&] {
+                if (!isVisible(m_launcher))
+                    return;
+                activate(m_launcher);
+                click(m_launcher, QPoint(370 + 30, 195 + 20));
+                key("Tab");
+                key("Return");
+            },
+            [&] { return logged(since, QString("POST /game\\?server=1 session=%1").arg(kPlayer)); }));
+        const std::optional<Window> game = waitForWindow([&](const Window &w) { return w.name == "Veldmoor" && w.id != m_launcher; });
+        QVERIFY(game);
+        QVERIFY(waitUntilGone(m_launcher));
+        m_game = game->id;
+    }
+
+    void closeGame()
+    {
+        activate(m_game);
+        click(m_game, QPoint(geometryOf(m_game).width() - 23, 16));
+        const std::optional<Window> question = waitForWindow([](const Window &w) { return w.name == "提示"; });
+        QVERIFY(question);
+        activate(question->id);
+        key("Return");
+        QVERIFY(m_client.waitForFinished(kWait));
+        QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_client.exitCode(), 0);
+    }
+
+    bool gameWindowShown() const
+    {
+        return !m_game.isEmpty() && waitUntil([&] { return isVisible(m_game); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        for (const char *dir : {"data", "cache", "config", "Desktop"})
+            QDir(m_home.path()).mkpath(dir);
+        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing (tools/install-deps)");
+        QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs a display: run under tools/with-display");
+
+        connect(&m_site, &QProcess::readyReadStandardOutput, this, [this] {
+            while (m_site.canReadLine())
+                m_log << QString::fromUtf8(m_site.readLine()).trimmed();
+        });
+        connect(&m_client, &QProcess::readyRead, this, [this] { m_clientOutput += m_client.readAll(); });
+        m_site.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_site.start(DEMOSITE_PROGRAM, {QString::number(DEMOSITE_PORT), "--log"});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_log.isEmpty() || m_site.state() == QProcess::NotRunning, 10000);
+        QVERIFY2(m_site.state() == QProcess::Running,
+                 qPrintable(QString("the demo site cannot listen on port %1").arg(DEMOSITE_PORT)));
+        QCOMPARE(m_log.first(), QString::number(DEMOSITE_PORT));
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << "site log:\n" + m_log.join('\n') << "\nclient output (end):\n"
+                                 << QString::fromLocal8Bit(m_clientOutput.right(3000));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_client.state() != QProcess::NotRunning) {
+            m_client.kill();
+            m_client.waitForFinished();
+        }
+        m_site.terminate();
+        m_site.waitForFinished();
+    }
+
+    // The built-in channel opens the demo site's login page in the launcher.
+    void startShowsLoginPage()
+    {
+        const qsizetype since = mark();
+        startClient();
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /login session=-"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /assets/site.css .*"), kWait);
+        // The engine asks for the site's icon once the page has loaded: then it takes input.
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
+        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
+        QVERIFY(launcher);
+        QCOMPARE(launcher->geometry.size(), QSize(1134, 691));
+        m_launcher = launcher->id;
+        snapshot("launcher", m_launcher);
+    }
+
+    // Name and password typed into the page, Enter logs in; the lobby's
+    // "Enter game" hands over to the game window, which posts the form again.
+    void logInHandsOverToGame()
+    {
+        QVERIFY(!m_launcher.isEmpty());
+        activate(m_launcher);
+        qsizetype since = mark();
+        // A click on the page's empty top left, then Tab into the name field.
+        click(m_launcher, QPoint(370 + 30, 195 + 20));
+        key("Tab");
+        xdotool({"type", "--delay", "40", kPlayer});
+        key("Tab");
+        xdotool({"type", "--delay", "40", "ember-42"});
+        key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "POST /login session=-"), kWait);
+
+        since = mark();
+        enterGame();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /assets/game.js .*"), kWait);
+    }
+
+    // The game page gets the keys: its first key press reaches the site.
+    void gameReceivesKeys()
+    {
+        QVERIFY(gameWindowShown());
+        activate(m_game);
+        const qsizetype since = mark();
+        QVERIFY(retryUntil([] { key("d"); }, [&] { return logged(since, "POST /beacon\\?key=d .*"); }));
+        snapshot("game", m_game);
+    }
+
+    void maximiseAndBack()
+    {
+        QVERIFY(gameWindowShown());
+        const QRect normal = geometryOf(m_game);
+        // The title bar's buttons sit at its right end: menu, minimise, maximise/restore, close.
+        click(m_game, QPoint(normal.width() - 54, 16));
+        QVERIFY(waitUntil([&] { return geometryOf(m_game).width() > normal.width(); }));
+        snapshot("game-maximised", m_game);
+        const QRect maximised = geometryOf(m_game);
+        click(m_game, QPoint(maximised.width() - 54, 16));
+        QVERIFY(waitUntil([&] { return geometryOf(m_game).size() == normal.size(); }));
+    }
+
+    // F5 loads the game address again with a plain GET; the script comes from the cache.
+    void refreshKey()
+    {
+        QVERIFY(gameWindowShown());
+        activate(m_game);
+        const qsizetype since = mark();
+        key("F5");
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /game\\?server=1 session=%1").arg(kPlayer)), kWait);
+        QVERIFY(retryUntil([] { key("w"); }, [&] { return logged(since, "POST /beacon\\?key=w .*"); }));
+        QVERIFY(!logged(since, "GET /assets/game.js .*"));
+    }
+
+    // F9 hides the window into the tray; a click on the tray icon brings it back.
+    void hideToTrayAndBack()
+    {
+        QVERIFY(gameWindowShown());
+        activate(m_game);
+        key("F9");
+        QVERIFY(waitUntilGone(m_game));
+        const std::optional<Window> icon = waitForWindow([](const Window &w) { return w.geometry.width() <= 64; });
+        QVERIFY(icon);
+        click(icon->id, icon->geometry.center() - icon->geometry.topLeft());
+        QVERIFY(waitUntil([&] { return isVisible(m_game); }));
+        QVERIFY(waitUntilGone(icon->id));
+    }
+
+    // The game menu's "清理缓存" empties the HTTP cache: the script the
+    // game loaded is fetched again by the next start's game (kept otherwise).
+    void clearCacheFromMenu()
+    {
+        QVERIFY(gameWindowShown());
+        activate(m_game);
+        click(m_game, QPoint(geometryOf(m_game).width() - 116, 16));
+        const std::optional<Window> menu = waitForWindow([&](const Window &w) { return w.id != m_game; });
+        QVERIFY(menu);
+        // Refresh, hide/show, clear cache: the third item.
+        for (int i = 0; i < 3; ++i)
+            key("Down");
+        key("Return");
+        QVERIFY(waitUntilGone(menu->id));
+    }
+
+    // The close button asks "游戏正在运行中，您确定要退出游戏？"; yes ends the program with 0.
+    void closeButtonAsksAndExits()
+    {
+        QVERIFY(gameWindowShown());
+        closeGame();
+    }
+
+    // The session cookie outlives the program: the site greets the player at
+    // once, and the lobby enters the game.
+    void secondStartIsLoggedIn()
+    {
+        QCOMPARE(m_client.state(), QProcess::NotRunning);
+        const qsizetype since = mark();
+        startClient();
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /login session=%1").arg(kPlayer)), kWait);
+        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
+        QVERIFY(launcher);
+        m_launcher = launcher->id;
+        m_game.clear();
+        enterGame();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /assets/game.js .*"), kWait);
+        closeGame();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
