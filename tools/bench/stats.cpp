@@ -32,7 +32,7 @@ void Table::add(const std::string &measure, const std::string &program, const st
             const double ratio = Median(values) / Median(baseline);
             row.ratio = Format(ratio, 2) + "×";
             if (target > 0)
-                row.verdict = (ratio <= target ? "ok (≤ " : "MISSES ≤ ") + Format(target, 2) + "×";
+                row.verdict = (ratio <= target ? "ok, ≤ " : "MISSES ≤ ") + Format(target, 2) + "×";
         }
     }
     m_rows.push_back(row);
