@@ -255,6 +255,13 @@ void TForm2::FitBrowserToPanel()
     WebBrowser1->setGeometry(-3, -3, Panel2->width() + 6, Panel2->height() + 6);
 }
 
+// The application-wide hook calls into this window, so it goes before the
+// window's own teardown sends its last events.
+TForm2::~TForm2()
+{
+    delete m_messageHook;
+}
+
 void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                                   const QString &headers)
 {

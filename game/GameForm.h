@@ -25,6 +25,7 @@ class TForm2 : public QWidget
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
 
     void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                               const QString &headers);
