@@ -103,12 +103,12 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
 
 void WebBrowser::Stop()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
     // The engine's stop also cancels a navigation that has not reached its
-    // page yet. A blank page has nothing to load: it still replaces the old
-    // page, which would otherwise keep running out of sight.
-    if (m_blankRequested)
-        m_page->load(QUrl(QStringLiteral("about:blank")));
+    // page yet. A requested blank page has nothing to load and ends the old
+    // page's loading by replacing it; cancelling it would leave the old page
+    // running out of sight.
+    if (!m_blankRequested)
+        m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 QString WebBrowser::LocationURL() const
