@@ -5,6 +5,7 @@
 #include "browser/browserprofile.h"
 #include "cache/cacheremoval.h"
 #include "cache/profilecacheservice.h"
+#include "tools/cachefill.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,26 +15,6 @@
 #include <QTextStream>
 #include <QWebEngineProfile>
 #include <cstdio>
-
-namespace {
-
-void fillCache(const QString &folder, int entries)
-{
-    QDir().mkpath(folder);
-    const QByteArray body(2048, 'x');
-    for (int n = 0; n < entries; ++n) {
-        const QByteArray key = "1/0/http://bench.example/assets/" + QByteArray::number(n) + ".js";
-        QByteArray bytes = QByteArray::fromHex("305c72a71b6dfbfc05000000");
-        for (int i = 0; i < 4; ++i)
-            bytes += char(key.size() >> (8 * i) & 0xff);
-        bytes += QByteArray(8, '\0') + key + body;
-        QFile file(QDir(folder).filePath(QStringLiteral("%1_0").arg(quint64(n) * 0x9e3779b97f4a7c15ULL, 16, 16, QLatin1Char('0'))));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -53,7 +34,7 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     for (int run = 1; run <= runs; ++run) {
-        fillCache(folder, entries);
+        FillCacheFolder(folder, entries);
         QElapsedTimer timer;
         timer.start();
         DeleteIECache();

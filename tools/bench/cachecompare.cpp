@@ -6,6 +6,7 @@
 #include "browser/browserprofile.h"
 #include "cache/cacheremoval.h"
 #include "cache/profilecacheservice.h"
+#include "tools/cachefill.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,24 +18,6 @@
 
 namespace {
 
-// An entry's _0 file: the engine's header (magic, version, key length, key
-// hash, padding), the key, then the body.
-void fillCache(const QString &folder, int entries)
-{
-    QDir().mkpath(folder);
-    const QByteArray body(2048, 'b');
-    for (int n = 0; n < entries; ++n) {
-        const QByteArray key = "1/0/http://bench.example/static/" + QByteArray::number(n) + ".png";
-        QByteArray bytes = QByteArray::fromHex("305c72a71b6dfbfc05000000");
-        const quint32 length = quint32(key.size());
-        bytes.append(reinterpret_cast<const char *>(&length), 4);
-        bytes += QByteArray(8, '\0') + key + body;
-        const QString name = QStringLiteral("%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16, QLatin1Char('0'));
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-    }
-}
 
 double timeClean()
 {
@@ -67,13 +50,13 @@ int main(int argc, char **argv)
     const QString folder = HttpCacheFolder(profile.profile());
     const QString copy = folder + QStringLiteral("-copy");
     // The first clean also waits for the engine's cookie store: not part of the deletion.
-    fillCache(folder, 10);
+    FillCacheFolder(folder, 10);
     DeleteIECache();
 
     for (const int entries : {1000, 10000, 50000}) {
         for (int run = 0; run < runs; ++run) {
             QDir(folder).removeRecursively();
-            fillCache(folder, entries);
+            FillCacheFolder(folder, entries);
             if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, copy}) != 0)
                 qFatal("cannot copy %s", qPrintable(folder));
             double clean, remove;
