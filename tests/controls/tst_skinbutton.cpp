@@ -76,9 +76,6 @@ private slots:
         Shown s;
         QTest::mouseMove(&s.window, QPoint(30, 30));
         QTRY_COMPARE(s.shown(), QColor(Qt::green));
-        // The X server's own crossing event for that move may still be on its
-        // way; it would paint the hover picture over the pressed one.
-        QTest::qWait(300);
         if (button == Qt::LeftButton) {
             QTest::mousePress(s.button, Qt::LeftButton, {}, QPoint(10, 10));
             QTRY_COMPARE(s.shown(), QColor(Qt::blue));
