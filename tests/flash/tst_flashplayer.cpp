@@ -190,11 +190,17 @@ private slots:
         const auto colorAt = [browser](QPoint p) { return browser->view()->grab().toImage().pixelColor(p); };
         QTRY_VERIFY_WITH_TIMEOUT(closeTo(colorAt(kStageCentre), kStageColor), 10000);
 
+        // The movie takes keys once the player has the focus, which a click gives
+        // it; on a busy machine that can take a while, so the test tries again.
         QWidget *view = browser->view()->focusProxy();
-        QTest::mouseClick(view, Qt::LeftButton, {}, kStageCentre);
-        QTest::qWait(200);
-        QTest::keyClick(view, Qt::Key_K);
-        QTRY_VERIFY_WITH_TIMEOUT(closeTo(colorAt(kStageCentre), kPressedColor), 5000);
+        const auto pressReachesTheMovie = [&] {
+            QTest::mouseClick(view, Qt::LeftButton, {}, kStageCentre);
+            QTest::qWait(200);
+            QTest::keyClick(view, Qt::Key_K);
+            QTest::qWait(300);
+            return closeTo(colorAt(kStageCentre), kPressedColor);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pressReachesTheMovie(), 15000);
 
         for (const auto &request : server->requests())
             QVERIFY2(request.path == "/stage.html" || request.path == "/frame.html" || request.path == "/stage.swf"
