@@ -134,11 +134,11 @@ Options parse(int argc, char **argv)
         else if (arg == "--verbose") options.verbose = true;
         else if (arg == "--variant") {
             // NAME=ENGINE FLAGS: the client once more, with these engine flags.
-            const std::string spec = value();
-            const size_t equals = spec.find('=');
+            const std::string variant = value();
+            const size_t equals = variant.find('=');
             if (equals == std::string::npos)
                 throw std::runtime_error("--variant takes NAME=FLAGS");
-            options.variants.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+            options.variants.emplace_back(variant.substr(0, equals), variant.substr(equals + 1));
         } else
             throw std::runtime_error("unknown option " + arg);
     }
