@@ -165,7 +165,7 @@ private slots:
             res.set_content("<title>secret</title>", "text/html");
         });
         const int port = tls.bind_to_any_port("127.0.0.1");
-        std::thread thread([&] { tls.listen_after_bind(); });
+        std::thread thread = ServeAfterBind(tls);
         Shown s;
         bool finished = false, ok = true;
         connect(s.browser->page(), &QWebEnginePage::loadFinished, this, [&](bool success) {

@@ -2,6 +2,24 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <stdexcept>
+
+std::thread ServeAfterBind(httplib::Server &server)
+{
+    std::thread thread([&server] { server.listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            server.stop();
+            thread.detach();
+            throw std::runtime_error("fixture server did not start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return thread;
+}
+
 std::string FixtureServer::Request::header(const std::string &name) const
 {
     for (const auto &[key, value] : headers)
@@ -20,7 +38,7 @@ FixtureServer::FixtureServer() : m_server(std::make_unique<httplib::Server>())
         m_requests.push_back(std::move(r));
     });
     m_port = m_server->bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    m_thread = ServeAfterBind(*m_server);
 }
 
 FixtureServer::~FixtureServer()

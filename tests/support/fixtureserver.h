@@ -14,6 +14,10 @@ struct Request;
 struct Response;
 }
 
+// Runs a bound server's accept loop on a new thread and returns once the loop
+// is running: stop() called before that is lost and join() would wait forever.
+std::thread ServeAfterBind(httplib::Server &server);
+
 // A real HTTP server on an ephemeral port of 127.0.0.1 for tests. It serves
 // the pages a test gives it and records every request it gets, so tests can
 // assert on what the engine really asked for.

@@ -58,6 +58,9 @@ BenchSite::BenchSite(int port) : m_port(port)
     if (!m_server.bind_to_port("127.0.0.1", port))
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    // stop() before the accept loop runs would be lost and the join would hang.
+    while (!m_server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 BenchSite::~BenchSite()
