@@ -216,6 +216,7 @@ void WebBrowser::handleLoadStarted()
     m_busy = true;
     m_readyState = 1;
     m_committedSinceStart = false;
+    emit DownloadBegin();
 }
 
 void WebBrowser::commitDocument(bool topLevel, const QString &url)

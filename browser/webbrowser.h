@@ -62,6 +62,7 @@ public:
 
 signals:
     void BeforeNavigate2(NavigationRequest &request);
+    void DownloadBegin();
     void NavigateComplete2(bool topLevel, const QString &url);
     void DocumentComplete(bool topLevel, const QString &url);
     void DownloadComplete();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 std::int32_t ChannelId = 0;
@@ -37,6 +38,8 @@ const QString kLoadingNotice[] = {
     QStringLiteral("document.body.scroll='no';"),
 };
 
+// How long the launcher stays up for a game page that does not start loading.
+constexpr int kGameWindowWaitMs = 250;
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
 
 QFrame *makePanel(QWidget *parent, int left, int top, int width, int height, const QColor &colour)
@@ -241,10 +244,25 @@ void TForm1::leaveForGame()
     WebBrowser1->Stop();
 }
 
+// The game window's first paint holds the user-interface thread for tens of
+// milliseconds (more on software rendering), and the engine starts the game
+// page's request on that thread: the windows change places once the game page
+// has begun loading, or after a short wait if it never does.
 void TForm1::showGameWindow()
 {
-    hide();
-    m_gameWindow->show();
+    if (m_gameWindowPending)
+        return;
+    m_gameWindowPending = true;
+    const auto swap = [this] {
+        if (!m_gameWindowPending)
+            return;
+        m_gameWindowPending = false;
+        hide();
+        m_gameWindow->show();
+    };
+    connect(m_gameWindow->WebBrowser1, &WebBrowser::DownloadBegin, this, swap,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(kGameWindowWaitMs, this, swap);
 }
 
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)

@@ -85,4 +85,5 @@ private:
     void showGameWindow();
 
     TForm2 *m_gameWindow = nullptr;
+    bool m_gameWindowPending = false;
 };
