@@ -98,7 +98,27 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
             http.setHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toLatin1());
     }
     m_blankRequested = url == QLatin1String("about:blank");
+    if (m_blankRequested && m_lazyBlankPage && !m_engineLoaded) {
+        m_blankWithoutProcess = true;
+        QTimer::singleShot(0, this, &WebBrowser::completeLazyBlankPage);
+        return;
+    }
+    m_engineLoaded = true;
+    m_blankWithoutProcess = false;
     m_page->load(http);
+}
+
+// The same events as the engine's blank page, unless a real address came first.
+void WebBrowser::completeLazyBlankPage()
+{
+    if (!m_blankWithoutProcess)
+        return;
+    emit DownloadBegin();
+    commitDocument(true, LocationURL());
+    m_busy = false;
+    m_readyState = 4;
+    emit DownloadComplete();
+    emit DocumentComplete(true, LocationURL());
 }
 
 void WebBrowser::Stop()
@@ -113,6 +133,8 @@ void WebBrowser::Stop()
 
 QString WebBrowser::LocationURL() const
 {
+    if (m_blankWithoutProcess)
+        return QStringLiteral("about:blank");
     return m_page->url().toString();
 }
 

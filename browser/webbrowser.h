@@ -38,6 +38,12 @@ public:
     QString LocationURL() const;
     bool HasDocument() const { return m_readyState >= 3 || m_hadDocument; }
 
+    // For a control that waits out of sight for its first real page: the blank
+    // page it is sent before that is reported as loaded without the engine
+    // starting a page process for it. The first other address starts the
+    // engine as usual.
+    void SetLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
+
     // The control's own visibility flag: the page is shown only while it is set.
     void SetBrowserVisible(bool visible);
     bool BrowserVisible() const { return m_browserVisible; }
@@ -81,6 +87,7 @@ private:
 
     void raiseBeforeNavigate(NavigationRequest &request);
     void handleLoadStarted();
+    void completeLazyBlankPage();
     void handleLoadFinished();
     void commitDocument(bool topLevel, const QString &url);
     void handleRendererGone(int status);
@@ -95,5 +102,8 @@ private:
     bool m_committedSinceStart = false;
     bool m_browserVisible = true;
     bool m_blankRequested = false; // the program asked for a blank page that has not arrived yet
+    bool m_lazyBlankPage = false;
+    bool m_engineLoaded = false;       // the engine has been asked to load something
+    bool m_blankWithoutProcess = false; // showing a lazy blank page
     std::vector<Announced> m_announced;
 };

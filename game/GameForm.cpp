@@ -127,6 +127,8 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Panel2 = panel(this, QApplication::palette().color(QPalette::ToolTipText));
     layout->addWidget(Panel2, 1);
     WebBrowser1 = new WebBrowser(Panel2);
+    // The window waits hidden until the hand-over: its blank page needs no page process.
+    WebBrowser1->SetLazyBlankPage(true);
     buildTitleBar();
 
     Label2 = new QLabel(QStringLiteral("提示"), this);

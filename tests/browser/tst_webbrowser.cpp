@@ -236,6 +236,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(titles.contains("Veldmoor Realm"), 20000);
     }
 
+    // A control set to a lazy blank page reports the blank page as the engine
+    // would, without a page process; its first real address loads as usual.
+    void lazyBlankPageStartsNoProcess_data()
+    {
+        QTest::addColumn<bool>("lazy");
+        QTest::newRow("lazy") << true;
+        QTest::newRow("engine") << false;
+    }
+    void lazyBlankPageStartsNoProcess()
+    {
+        QFETCH(bool, lazy);
+        Recorder r;
+        r.browser->SetLazyBlankPage(lazy);
+        r.loadAndWait("about:blank");
+        QCOMPARE(r.completed, QStringList{"about:blank"});
+        QCOMPARE(r.documents, QStringList{"about:blank"});
+        QCOMPARE(r.downloads, 1);
+        QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
+        QCOMPARE(r.browser->page()->renderProcessPid() == 0, lazy);
+
+        server->page("/t", "<title>t</title>t");
+        r.loadAndWait(q(server->url("/t")));
+        QCOMPARE(r.browser->LocationURL(), q(server->url("/t")));
+        QVERIFY(r.browser->page()->renderProcessPid() > 0);
+        QCOMPARE(r.countBefore("about:blank"), 1);
+        QCOMPARE(r.countBefore(q(server->url("/t"))), 1);
+        // A blank page after a real one comes from the engine again.
+        r.loadAndWait("about:blank");
+        QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
+        QVERIFY(r.browser->page()->renderProcessPid() > 0);
+    }
+
+    // A real address sent right after the lazy blank page wins over it.
+    void lazyBlankPageGivesWayToARealOne()
+    {
+        server->page("/t", "<title>t</title>t");
+        Recorder r;
+        r.browser->SetLazyBlankPage(true);
+        r.browser->Navigate("about:blank");
+        r.loadAndWait(q(server->url("/t")));
+        QVERIFY(!r.completed.contains("about:blank"));
+        QCOMPARE(r.documents.last(), q(server->url("/t")));
+    }
+
     void windowOpenMakesAPopupOnTheSameProfile()
     {
         server->handle("/login", [](const httplib::Request &, httplib::Response &res) {
