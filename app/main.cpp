@@ -22,6 +22,7 @@ int main(int, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SecureEngineEnvironment();
+    ChooseRendering();
     BrowserProfile::registerSchemes();
     // The program takes nothing from its command line: neither Qt nor the
     // engine gets to read options from it.

@@ -1,5 +1,8 @@
 #include "browser/engineenvironment.h"
 
+#include "platform/graphicsdevice.h"
+
+#include <QQuickWindow>
 #include <QStringList>
 
 QString WithoutRemoteDebugging(const QString &chromiumFlags)
@@ -17,4 +20,14 @@ void SecureEngineEnvironment()
     const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", WithoutRemoteDebugging(flags).toUtf8());
+}
+
+void ChooseRendering()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || HasGraphicsDevice())
+        return;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Nor does the X11 platform load OpenGL for windows that never use it.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }

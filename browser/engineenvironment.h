@@ -10,3 +10,9 @@ QString WithoutRemoteDebugging(const QString &chromiumFlags);
 // Applies the above to this process's environment; call before the
 // application object exists.
 void SecureEngineEnvironment();
+
+// Without a graphics device, Qt's scene graph draws in software, and with it
+// the engine, instead of through a software OpenGL; machines with a device
+// keep hardware rendering, and a renderer the user chose is left alone. Call
+// before the application object exists.
+void ChooseRendering();

@@ -1,4 +1,7 @@
+#include "platform/graphicsdevice.h"
+
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -284,6 +287,15 @@ private slots:
         QCOMPARE(launcher->geometry.size(), QSize(1134, 691));
         m_launcher = launcher->id;
         snapshot("launcher", m_launcher);
+        // Without a graphics device the program draws in software: no
+        // OpenGL rasteriser or its shader compiler is loaded.
+        if (!HasGraphicsDevice()) {
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(m_client.processId()));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            const QByteArray mapped = maps.readAll();
+            QVERIFY(!mapped.contains("swrast_dri"));
+            QVERIFY(!mapped.contains("libLLVM"));
+        }
     }
 
     // Name and password typed into the page, Enter logs in; the lobby's
