@@ -2,6 +2,7 @@
 #include "browser/profilefolder.h"
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
+#include "tests/support/scriptresult.h"
 #include "tests/support/testmain.h"
 
 #include <QFileDialog>
@@ -37,18 +38,7 @@ struct Shown {
         browser->Navigate(url);
         QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4, 20000);
     }
-    QVariant eval(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        browser->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 20000))
-            qWarning("the page did not answer the script");
-        return result;
-    }
+    QVariant eval(const QString &script) { return ScriptResult(browser, script, QWebEngineScript::MainWorld); }
 };
 
 int freePort()

@@ -4,6 +4,7 @@
 #include "game/GameForm.h"
 #include "tests/flash/swfwriter.h"
 #include "tests/support/fixtureserver.h"
+#include "tests/support/scriptresult.h"
 #include "tests/support/testmain.h"
 
 #include <QWebEngineProfile>
@@ -83,18 +84,7 @@ struct ShownBrowser {
         QTRY_VERIFY_WITH_TIMEOUT(documents.size() > before && browser->ReadyState() == 4 && !browser->Busy(), 20000);
     }
     QColor colorAt(QPoint p) const { return browser->view()->grab().toImage().pixelColor(p); }
-    QVariant programScript(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        browser->RunProgramScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
-            return QStringLiteral("no answer");
-        return result;
-    }
+    QVariant programScript(const QString &script) { return ScriptResult(browser, script); }
 };
 
 const QString kPlayerRequested = QStringLiteral("!!document.querySelector('script[src^=\"veldmoor-flash:\"]')");

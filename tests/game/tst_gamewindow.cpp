@@ -3,6 +3,7 @@
 #include "game/GameForm.h"
 #include "game/startrules.h"
 #include "tests/support/fixtureserver.h"
+#include "tests/support/scriptresult.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
@@ -40,19 +41,6 @@ void xdo(const QStringList &args)
 QString x(int v)
 {
     return QString::number(v);
-}
-
-QVariant programEval(WebBrowser *browser, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    browser->RunProgramScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        qWarning("script gave no answer");
-    return result;
 }
 
 } // namespace
@@ -124,10 +112,10 @@ private slots:
         QCOMPARE(requests[0].header("Content-Type"), std::string("application/x-www-form-urlencoded"));
         QVERIFY(form->WebBrowser1->BrowserVisible());
         QVERIFY(form->N3->isVisible());
-        QTRY_COMPARE(programEval(form->WebBrowser1, QStringLiteral("document.body.style.borderStyle")).toString(),
+        QTRY_COMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.body.style.borderStyle")).toString(),
                      QStringLiteral("none"));
-        QTRY_COMPARE(programEval(form->WebBrowser1,
-                                 QStringLiteral("getComputedStyle(document.documentElement).overflow")).toString(),
+        QTRY_COMPARE(ScriptResult(form->WebBrowser1,
+                                  QStringLiteral("getComputedStyle(document.documentElement).overflow")).toString(),
                      QStringLiteral("hidden"));
         QCOMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
     }
@@ -232,7 +220,7 @@ private slots:
         QTRY_VERIFY(form->WebBrowser1->view()->focusProxy()->hasFocus());
         // The Ctrl key itself reaches the page; only its N is dropped.
         xdo({"key", "a", "ctrl+n", "Return", "Escape", "BackSpace", "Left", "b"});
-        QTRY_COMPARE(programEval(form->WebBrowser1, QStringLiteral("document.documentElement.dataset.keys")).toString(),
+        QTRY_COMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.documentElement.dataset.keys")).toString(),
                      QStringLiteral("a,Control,Enter,Escape,Backspace,ArrowLeft,b,"));
 
         server->clearRequests();
