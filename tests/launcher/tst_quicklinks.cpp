@@ -121,7 +121,14 @@ private slots:
             // The opener gets the address as a URL: braces come percent-encoded.
             expected << address(channel, column).replace("{", "%7B").replace("}", "%7D");
         }
-        QTRY_COMPARE_WITH_TIMEOUT(opened(), expected, 15000);
+        // Each click starts an opener process of its own; they may finish in any order.
+        expected.sort();
+        const auto openedSorted = [this] {
+            QStringList all = opened();
+            all.sort();
+            return all;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(openedSorted(), expected, 15000);
         QVERIFY(l.popups.isEmpty());
         QVERIFY(l.navigations.isEmpty());
     }
