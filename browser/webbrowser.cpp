@@ -108,17 +108,13 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
     m_page->load(http);
 }
 
-// The same events as the engine's blank page, unless a real address came first.
+// The same course as the engine's blank page, unless a real address came first.
 void WebBrowser::completeLazyBlankPage()
 {
     if (!m_blankWithoutProcess)
         return;
-    emit DownloadBegin();
-    commitDocument(true, LocationURL());
-    m_busy = false;
-    m_readyState = 4;
-    emit DownloadComplete();
-    emit DocumentComplete(true, LocationURL());
+    handleLoadStarted();
+    handleLoadFinished();
 }
 
 void WebBrowser::Stop()
