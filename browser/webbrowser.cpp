@@ -105,7 +105,28 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
     }
     m_engineLoaded = true;
     m_blankWithoutProcess = false;
-    m_page->load(http);
+    // The prepared blank page is a few milliseconds from done; loading over it
+    // would leave its late events to be taken for this page's.
+    if (m_preparingEngine)
+        m_afterPreparation = http;
+    else
+        m_page->load(http);
+}
+
+void WebBrowser::PrepareEngine()
+{
+    if (!m_blankWithoutProcess || m_engineLoaded)
+        return;
+    m_engineLoaded = true;
+    m_preparingEngine = true;
+    m_page->load(QUrl(QStringLiteral("about:blank")));
+}
+
+void WebBrowser::endPreparation()
+{
+    m_preparingEngine = false;
+    if (m_afterPreparation)
+        m_page->load(*std::exchange(m_afterPreparation, std::nullopt));
 }
 
 // The same course as the engine's blank page, unless a real address came first.
@@ -123,7 +144,9 @@ void WebBrowser::Stop()
     // page yet. A requested blank page has nothing to load and ends the old
     // page's loading by replacing it; cancelling it would leave the old page
     // running out of sight.
-    if (!m_blankRequested)
+    if (m_afterPreparation)
+        m_afterPreparation.reset();
+    else if (!m_blankRequested)
         m_page->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -164,6 +187,8 @@ QByteArray WebBrowser::handleFrameReport(const QJsonObject &report)
     const QString kind = report.value(QLatin1String("kind")).toString();
     const bool topLevel = report.value(QLatin1String("top")).toBool();
     const QString url = report.value(QLatin1String("url")).toString();
+    if (m_preparingEngine)
+        return QByteArrayLiteral("ok");
     if (kind == QLatin1String("navigate")) {
         NavigationRequest request;
         request.Url = url;
@@ -231,6 +256,8 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
 
 void WebBrowser::handleLoadStarted()
 {
+    if (m_preparingEngine)
+        return;
     m_busy = true;
     m_readyState = 1;
     m_committedSinceStart = false;
@@ -254,6 +281,10 @@ void WebBrowser::commitDocument(bool topLevel, const QString &url)
 // the same page again, so a player is not left in front of a dead page.
 void WebBrowser::handleRendererGone(int status)
 {
+    if (m_preparingEngine) {
+        endPreparation();
+        return;
+    }
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
     if (!m_restartNotice) {
@@ -271,6 +302,10 @@ void WebBrowser::handleRendererGone(int status)
 
 void WebBrowser::handleLoadFinished()
 {
+    if (m_preparingEngine) {
+        endPreparation();
+        return;
+    }
     if (m_restartNotice)
         m_restartNotice->hide();
     // Pages where the frame script does not run (the engine's error pages)

@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QUrl>
+#include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QJsonObject;
@@ -43,6 +45,10 @@ public:
     // starting a page process for it. The first other address starts the
     // engine as usual.
     void SetLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
+    // Starts the page process behind a lazy blank page ahead of the first real
+    // address, so that address need not wait for one. The control raises no
+    // events for it: it goes on reporting the blank page it already reported.
+    void PrepareEngine();
 
     // The control's own visibility flag: the page is shown only while it is set.
     void SetBrowserVisible(bool visible);
@@ -88,6 +94,7 @@ private:
     void raiseBeforeNavigate(NavigationRequest &request);
     void handleLoadStarted();
     void completeLazyBlankPage();
+    void endPreparation();
     void handleLoadFinished();
     void commitDocument(bool topLevel, const QString &url);
     void handleRendererGone(int status);
@@ -105,5 +112,7 @@ private:
     bool m_lazyBlankPage = false;
     bool m_engineLoaded = false;       // the engine has been asked to load something
     bool m_blankWithoutProcess = false; // showing a lazy blank page
+    bool m_preparingEngine = false;     // the engine is loading a blank page no one sees
+    std::optional<QWebEngineHttpRequest> m_afterPreparation; // waits for that blank page
     std::vector<Announced> m_announced;
 };

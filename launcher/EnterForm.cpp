@@ -38,8 +38,8 @@ const QString kLoadingNotice[] = {
     QStringLiteral("document.body.scroll='no';"),
 };
 
-// How long the launcher stays up for a game page that does not start loading.
-constexpr int kGameWindowWaitMs = 250;
+// How long the launcher stays up for a game page that has not loaded yet.
+constexpr int kGameWindowWaitMs = 100;
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
 
 QFrame *makePanel(QWidget *parent, int left, int top, int width, int height, const QColor &colour)
@@ -245,9 +245,10 @@ void TForm1::leaveForGame()
 }
 
 // The game window's first paint holds the user-interface thread for tens of
-// milliseconds (more on software rendering), and the engine starts the game
-// page's request on that thread: the windows change places once the game page
-// has begun loading, or after a short wait if it never does.
+// milliseconds (more on software rendering), and the engine sends the game
+// page's request from that thread some milliseconds after the load begins:
+// the windows change places once the game page has loaded, or after a short
+// wait if it takes longer.
 void TForm1::showGameWindow()
 {
     if (m_gameWindowPending)
@@ -257,11 +258,17 @@ void TForm1::showGameWindow()
         if (!m_gameWindowPending)
             return;
         m_gameWindowPending = false;
+        disconnect(m_gameAnswerConnection);
         hide();
         m_gameWindow->show();
     };
-    connect(m_gameWindow->WebBrowser1, &WebBrowser::DownloadBegin, this, swap,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_gameAnswerConnection = connect(
+        m_gameWindow->WebBrowser1, &WebBrowser::NavigateComplete2, this,
+        [swap](bool topLevel) {
+            if (topLevel)
+                swap();
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(kGameWindowWaitMs, this, swap);
 }
 
@@ -312,6 +319,10 @@ void TForm1::WebBrowser1DocumentComplete()
     RunPageScript(kBackgroundScript);
     // Overhangs the black frame by three pixels on both sides.
     WebBrowser1->move(-3, WebBrowser1->y());
+    // The login page is up: the game page's process can start now rather
+    // than at the hand-over, where it would hold up the game's first request.
+    if (m_gameWindow)
+        m_gameWindow->WebBrowser1->PrepareEngine();
 }
 
 void TForm1::WebBrowser1DownloadComplete()

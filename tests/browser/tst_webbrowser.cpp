@@ -3,6 +3,7 @@
 #include "tests/support/testmain.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <csignal>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
@@ -278,6 +279,45 @@ private slots:
         r.loadAndWait(q(server->url("/t")));
         QVERIFY(!r.completed.contains("about:blank"));
         QCOMPARE(r.documents.last(), q(server->url("/t")));
+    }
+
+    // A prepared engine raises nothing for its own blank page, and the first
+    // real address loads in the process it started, also when it comes while
+    // that blank page is still loading.
+    void preparedEngineServesTheFirstRealPage_data()
+    {
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("prepared") << true;
+        QTest::newRow("still preparing") << false;
+    }
+    void preparedEngineServesTheFirstRealPage()
+    {
+        QFETCH(bool, settled);
+        server->page("/t", "<title>t</title>t");
+        Recorder r;
+        r.browser->SetLazyBlankPage(true);
+        r.loadAndWait("about:blank");
+        QSignalSpy engineLoads(r.browser->page(), &QWebEnginePage::loadFinished);
+        r.browser->PrepareEngine();
+        qint64 pid = 0;
+        if (settled) {
+            QTRY_COMPARE_WITH_TIMEOUT(engineLoads.size(), 1, 20000);
+            pid = r.browser->page()->renderProcessPid();
+            QVERIFY(pid > 0);
+            QCOMPARE(r.completed, QStringList{"about:blank"});
+            QCOMPARE(r.documents, QStringList{"about:blank"});
+            QCOMPARE(r.downloads, 1);
+            QVERIFY(!r.browser->Busy());
+            QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
+        }
+        r.loadAndWait(q(server->url("/t")));
+        QCOMPARE(r.completed, (QStringList{"about:blank", q(server->url("/t"))}));
+        QCOMPARE(r.documents, (QStringList{"about:blank", q(server->url("/t"))}));
+        QCOMPARE(r.downloads, 2);
+        QCOMPARE(r.countBefore(q(server->url("/t"))), 1);
+        QCOMPARE(r.browser->LocationURL(), q(server->url("/t")));
+        if (settled)
+            QCOMPARE(r.browser->page()->renderProcessPid(), pid);
     }
 
     void windowOpenMakesAPopupOnTheSameProfile()
