@@ -3,7 +3,6 @@
 #include "cache/profilecookies.h"
 
 #include <QDir>
-#include <QFile>
 #include <QWebEngineProfile>
 #include <cstring>
 
@@ -133,17 +132,19 @@ bool ProfileCacheService::read(Enumeration &find, CacheEntryInfo *buffer, std::u
 
 std::optional<std::string> ProfileCacheService::readSourceUrl(const QString &stem) const
 {
-    QFile file(QDir(m_folder).filePath(stem + EntryFileSuffixes[0]));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    const QString name = stem + EntryFileSuffixes[0];
     // One read holds the header and any usual key; the clean reads every entry.
-    QByteArray header = file.read(4096);
-    const auto length = keyLength(std::string_view(header.constData(), header.size()));
+    std::optional<QByteArray> header = files().readStart(name, 4096);
+    if (!header)
+        return {};
+    const auto length = keyLength(std::string_view(header->constData(), header->size()));
     if (!length)
         return {};
-    if (HeaderSize + *length > header.size() && HeaderSize + *length <= file.size())
-        header += file.read(HeaderSize + *length - header.size());
-    const auto key = CacheEntryKey(std::string_view(header.constData(), header.size()));
+    if (HeaderSize + *length > header->size())
+        header = files().readStart(name, HeaderSize + *length);
+    if (!header)
+        return {};
+    const auto key = CacheEntryKey(std::string_view(header->constData(), header->size()));
     if (!key)
         return {};
     return std::string(SourceUrlOfKey(*key));
@@ -158,11 +159,20 @@ QStringList ProfileCacheService::stemsOf(const std::string &url) const
     return stems;
 }
 
+FolderFiles &ProfileCacheService::files() const
+{
+    if (!m_files)
+        m_files = std::make_unique<FolderFiles>(m_folder);
+    return *m_files;
+}
+
 QStringList ProfileCacheService::entryStems() const
 {
     QStringList stems;
     m_sideFiles.clear();
-    for (const QString &name : QDir(m_folder).entryList(QDir::Files, QDir::Unsorted)) {
+    // A fresh look at the folder, which the engine may have made since.
+    m_files = std::make_unique<FolderFiles>(m_folder);
+    for (const QString &name : m_files->fileNames()) {
         if (name.size() != 18 || name[16] != QLatin1Char('_') || !isEntryStem(name.left(16)))
             continue;
         if (name.endsWith(EntryFileSuffixes[0]))
@@ -183,14 +193,13 @@ bool ProfileCacheService::DeleteEntry(const char *sourceUrl)
             return true;
         }
     bool removed = false;
-    QDir folder(m_folder);
     for (const QString &stem : stemsOf(url)) {
-        removed |= folder.remove(stem + EntryFileSuffixes[0]);
+        removed |= files().remove(stem + EntryFileSuffixes[0]);
         // Most entries have no side files: asking to remove absent ones costs
         // as much as the removal itself in a large folder.
         for (const QString &suffix : {EntryFileSuffixes[1], EntryFileSuffixes[2]})
             if (m_sideFiles.remove(stem + suffix))
-                removed |= folder.remove(stem + suffix);
+                removed |= files().remove(stem + suffix);
     }
     m_seen.erase(url);
     if (!removed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cache/cacheservice.h"
+#include "platform/folderfiles.h"
 
 #include <QList>
 #include <QNetworkCookie>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +65,7 @@ private:
     QStringList entryStems() const;
     std::optional<std::string> readSourceUrl(const QString &stem) const;
     QStringList stemsOf(const std::string &url) const;
+    FolderFiles &files() const;
     bool fail(std::uint32_t error);
 
     QString m_folder;
@@ -73,5 +76,6 @@ private:
     std::unordered_map<std::string, QStringList> m_seen;
     // The _1 and _s files of the last folder listing.
     mutable QSet<QString> m_sideFiles;
+    mutable std::unique_ptr<FolderFiles> m_files;
     std::uint32_t m_lastError = ErrorSuccess;
 };

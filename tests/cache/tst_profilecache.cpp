@@ -204,6 +204,34 @@ private slots:
         }
     }
 
+    // An address longer than the first read of a header is read whole, and
+    // deleting by it removes that entry alone.
+    void longAddressIsReadWhole()
+    {
+        QTemporaryDir folder;
+        const std::string longUrl = "http://c.example/" + std::string(6000, 'p');
+        writeEntryLikeFile(folder.filePath("00000000000000a1_0"), longUrl);
+        writeEntryLikeFile(folder.filePath("00000000000000a2_0"), "http://c.example/short");
+        ProfileCacheService service(folder.path(), *ProfileCookies::of(engineProfile()));
+        QStringList urls;
+        std::vector<std::byte> storage(8192);
+        auto *entry = new (storage.data()) CacheEntryInfo{std::uint32_t(storage.size()), nullptr, 0};
+        std::uint32_t size = std::uint32_t(storage.size());
+        const CacheFindHandle find = service.FindFirstEntry(entry, size);
+        QVERIFY(find != NoCacheFind);
+        do {
+            if (!(entry->CacheEntryType & CookieCacheEntry))
+                urls << QString::fromLatin1(entry->lpszSourceUrlName);
+            size = std::uint32_t(storage.size());
+        } while (service.FindNextEntry(find, entry, size));
+        QVERIFY(service.FindClose(find));
+        urls.sort();
+        QCOMPARE(urls, (QStringList{QString::fromStdString(longUrl), "http://c.example/short"}));
+        QVERIFY(service.DeleteEntry(longUrl.c_str()));
+        QVERIFY(!QFile::exists(folder.filePath("00000000000000a1_0")));
+        QVERIFY(QFile::exists(folder.filePath("00000000000000a2_0")));
+    }
+
     // The service lists cookies as cookie entries and deleting one deletes the
     // cookie, so keeping them is the clean's doing.
     void cookieEntryDeletesTheCookie()

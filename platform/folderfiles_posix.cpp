@@ -1,0 +1,78 @@
+#include "platform/folderfiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FolderFiles::FolderFiles(const QString &folder)
+    : m_folder(folder), m_handle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+FolderFiles::~FolderFiles()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+QStringList FolderFiles::fileNames() const
+{
+    QStringList names;
+    if (m_handle < 0)
+        return names;
+    // A handle of its own: the listing moves its position.
+    const int listing = ::openat(m_handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return names;
+    DIR *dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            regular = ::fstatat(m_handle, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<QByteArray> FolderFiles::readStart(const QString &name, qsizetype maxBytes) const
+{
+    if (m_handle < 0 || !isPlainName(name))
+        return {};
+    const int file = ::openat(m_handle, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0)
+        return {};
+    QByteArray bytes(maxBytes, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < maxBytes) {
+        const ssize_t n = ::read(file, bytes.data() + filled, size_t(maxBytes - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(file);
+            return {};
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    ::close(file);
+    bytes.truncate(filled);
+    return bytes;
+}
+
+bool FolderFiles::remove(const QString &name) const
+{
+    return m_handle >= 0 && isPlainName(name) && ::unlinkat(m_handle, QFile::encodeName(name).constData(), 0) == 0;
+}

@@ -1,0 +1,101 @@
+#include "platform/folderfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// Built twice: over folder handles, and over whole paths as on systems without them.
+class TestFolderFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_root.isValid());
+        m_folder = m_root.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/sub")));
+        write(m_folder + QStringLiteral("/a_0"), "0123456789");
+        write(m_folder + QStringLiteral("/.hidden"), "h");
+        write(m_folder + QStringLiteral("/empty"), "");
+        write(m_root.filePath(QStringLiteral("outside")), "secret");
+        QVERIFY(QFile::link(m_root.filePath(QStringLiteral("outside")), m_folder + QStringLiteral("/link_0")));
+    }
+    void cleanup() { QDir(m_folder).removeRecursively(); }
+
+    void listsOnlyRegularFiles()
+    {
+        FolderFiles files(m_folder);
+        QStringList names = files.fileNames();
+        names.sort();
+        QCOMPARE(names, (QStringList{".hidden", "a_0", "empty"}));
+    }
+
+    void readsTheStartOfAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qsizetype>("maxBytes");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("start") << "a_0" << qsizetype(4) << true << QByteArray("0123");
+        QTest::newRow("shorter than asked") << "a_0" << qsizetype(4096) << true << QByteArray("0123456789");
+        QTest::newRow("empty file") << "empty" << qsizetype(16) << true << QByteArray();
+        QTest::newRow("missing") << "b_0" << qsizetype(16) << false << QByteArray();
+        QTest::newRow("folder") << "sub" << qsizetype(16) << false << QByteArray();
+        QTest::newRow("symbolic link") << "link_0" << qsizetype(16) << false << QByteArray();
+        QTest::newRow("parent") << "../outside" << qsizetype(16) << false << QByteArray();
+        QTest::newRow("dot-dot") << ".." << qsizetype(16) << false << QByteArray();
+        QTest::newRow("empty name") << "" << qsizetype(16) << false << QByteArray();
+    }
+    void readsTheStartOfAFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(qsizetype, maxBytes);
+        QFETCH(bool, read);
+        QFETCH(QByteArray, bytes);
+        FolderFiles files(m_folder);
+        const std::optional<QByteArray> start = files.readStart(name, maxBytes);
+        QCOMPARE(start.has_value(), read);
+        if (read)
+            QCOMPARE(*start, bytes);
+    }
+
+    void removesByName()
+    {
+        FolderFiles files(m_folder);
+        QVERIFY(files.remove(QStringLiteral("a_0")));
+        QVERIFY(!QFile::exists(m_folder + QStringLiteral("/a_0")));
+        QVERIFY(!files.remove(QStringLiteral("a_0")));
+        QVERIFY(!files.remove(QStringLiteral("../outside")));
+        // A link goes, not what it points at.
+        QVERIFY(files.remove(QStringLiteral("link_0")));
+        QVERIFY(!QFileInfo(m_folder + QStringLiteral("/link_0")).isSymLink());
+        QVERIFY(QFile::exists(m_root.filePath(QStringLiteral("outside"))));
+    }
+
+    void missingFolderHasNothing()
+    {
+        FolderFiles files(m_root.filePath(QStringLiteral("nowhere")));
+        QVERIFY(files.fileNames().isEmpty());
+        QVERIFY(!files.readStart(QStringLiteral("a_0"), 16));
+        QVERIFY(!files.remove(QStringLiteral("a_0")));
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestFolderFiles)
+#include "tst_folderfiles.moc"
