@@ -184,11 +184,11 @@ void WebBrowser::raiseBeforeNavigate(NavigationRequest &request)
 
 QByteArray WebBrowser::handleFrameReport(const QJsonObject &report)
 {
+    if (m_preparingEngine)
+        return QByteArrayLiteral("ok");
     const QString kind = report.value(QLatin1String("kind")).toString();
     const bool topLevel = report.value(QLatin1String("top")).toBool();
     const QString url = report.value(QLatin1String("url")).toString();
-    if (m_preparingEngine)
-        return QByteArrayLiteral("ok");
     if (kind == QLatin1String("navigate")) {
         NavigationRequest request;
         request.Url = url;

@@ -134,13 +134,15 @@ std::optional<std::string> ProfileCacheService::readSourceUrl(const QString &ste
 {
     const QString name = stem + EntryFileSuffixes[0];
     // One read holds the header and any usual key; the clean reads every entry.
-    std::optional<QByteArray> header = files().readStart(name, 4096);
+    constexpr qsizetype FirstRead = 4096;
+    std::optional<QByteArray> header = files().readStart(name, FirstRead);
     if (!header)
         return {};
     const auto length = keyLength(std::string_view(header->constData(), header->size()));
     if (!length)
         return {};
-    if (HeaderSize + *length > header->size())
+    // A longer key is read whole, where the file goes on past the first read.
+    if (HeaderSize + *length > header->size() && header->size() == FirstRead)
         header = files().readStart(name, HeaderSize + *length);
     if (!header)
         return {};

@@ -258,11 +258,11 @@ void TForm1::showGameWindow()
         if (!m_gameWindowPending)
             return;
         m_gameWindowPending = false;
-        disconnect(m_gameAnswerConnection);
+        disconnect(m_gameLoadedConnection);
         hide();
         m_gameWindow->show();
     };
-    m_gameAnswerConnection = connect(
+    m_gameLoadedConnection = connect(
         m_gameWindow->WebBrowser1, &WebBrowser::NavigateComplete2, this,
         [swap](bool topLevel) {
             if (topLevel)

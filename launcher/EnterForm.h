@@ -86,5 +86,5 @@ private:
 
     TForm2 *m_gameWindow = nullptr;
     bool m_gameWindowPending = false;
-    QMetaObject::Connection m_gameAnswerConnection;
+    QMetaObject::Connection m_gameLoadedConnection;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,10 +54,14 @@ std::optional<QByteArray> FolderFiles::readStart(const QString &name, qsizetype 
     const int file = ::openat(m_handle, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (file < 0)
         return {};
-    QByteArray bytes(maxBytes, Qt::Uninitialized);
+    // The buffer grows as the file delivers: a caller may ask for far more
+    // than the file holds.
+    QByteArray bytes;
     qsizetype filled = 0;
     while (filled < maxBytes) {
-        const ssize_t n = ::read(file, bytes.data() + filled, size_t(maxBytes - filled));
+        if (filled == bytes.size())
+            bytes.resize(std::min(maxBytes, std::max(filled * 2, qsizetype(4096))));
+        const ssize_t n = ::read(file, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 FolderFiles::FolderFiles(const QString &folder) : m_folder(folder) {}
 
 FolderFiles::~FolderFiles() = default;
@@ -25,7 +27,8 @@ std::optional<QByteArray> FolderFiles::readStart(const QString &name, qsizetype 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    QByteArray bytes = file.read(maxBytes);
+    // QIODevice::read makes room for all it is asked for: ask for no more than the file holds.
+    QByteArray bytes = file.read(std::min(maxBytes, qsizetype(file.size())));
     if (file.error() != QFileDevice::NoError)
         return {};
     return bytes;

@@ -50,6 +50,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("start") << "a_0" << qsizetype(4) << true << QByteArray("0123");
         QTest::newRow("shorter than asked") << "a_0" << qsizetype(4096) << true << QByteArray("0123456789");
+        QTest::newRow("far more than the file holds") << "a_0" << (qsizetype(1) << 40) << true
+                                                      << QByteArray("0123456789");
         QTest::newRow("empty file") << "empty" << qsizetype(16) << true << QByteArray();
         QTest::newRow("missing") << "b_0" << qsizetype(16) << false << QByteArray();
         QTest::newRow("folder") << "sub" << qsizetype(16) << false << QByteArray();
