@@ -19,8 +19,9 @@ public:
     FolderFiles(const FolderFiles &) = delete;
     FolderFiles &operator=(const FolderFiles &) = delete;
 
-    // The names of the folder's regular files, in no order; empty when the
-    // folder cannot be read.
+    // The names of the folder's regular files, in the order quickest to go
+    // through one by one (their order on disk where the system tells it);
+    // empty when the folder cannot be read.
     QStringList fileNames() const;
     // Up to maxBytes from the start of a file; nothing when it cannot be read.
     std::optional<QByteArray> readStart(const QString &name, qsizetype maxBytes) const;

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 FolderFiles::FolderFiles(const QString &folder)
     : m_folder(folder), m_handle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
@@ -25,6 +27,7 @@ QStringList FolderFiles::fileNames() const
     QStringList names;
     if (m_handle < 0)
         return names;
+    std::vector<std::pair<ino_t, QString>> files;
     // A handle of its own: the listing moves its position.
     const int listing = ::openat(m_handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -41,9 +44,17 @@ QStringList FolderFiles::fileNames() const
             regular = ::fstatat(m_handle, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
         }
         if (regular)
-            names << QFile::decodeName(entry->d_name);
+            files.emplace_back(entry->d_ino, QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
+    // The listing comes in the order of the names' hashes, which scatters the
+    // files over the inode table; going through them in inode order reads and
+    // frees it in one sweep instead, which keeps the cost per file flat in a
+    // folder of many thousands.
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    names.reserve(qsizetype(files.size()));
+    for (auto &file : files)
+        names << std::move(file.second);
     return names;
 }
 

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <sys/stat.h>
+#include <vector>
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
@@ -41,6 +45,27 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{".hidden", "a_0", "empty"}));
     }
+
+#ifndef FOLDER_FILES_BY_PATH
+    // Hashed folders list their names in hash order; reading and removing
+    // thousands of files in that order costs more per file the more there are.
+    void listsInInodeOrder()
+    {
+        for (int n = 0; n < 200; ++n)
+            write(m_folder + QStringLiteral("/%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16,
+                                                            QLatin1Char('0')), "x");
+        FolderFiles files(m_folder);
+        const QStringList names = files.fileNames();
+        QCOMPARE(names.size(), 203);
+        std::vector<ino_t> inodes;
+        for (const QString &name : names) {
+            struct stat status;
+            QCOMPARE(::stat(QFile::encodeName(m_folder + QLatin1Char('/') + name).constData(), &status), 0);
+            inodes.push_back(status.st_ino);
+        }
+        QVERIFY(std::is_sorted(inodes.begin(), inodes.end()));
+    }
+#endif
 
     void readsTheStartOfAFile_data()
     {

@@ -1,6 +1,6 @@
 // DeleteIECache over the engine profile's HTTP cache filled with N entries in
 // the engine's file layout, against one `rm -rf` of a copy of the same files.
-// Prints "N clean_ms rm_ms" per run for 1,000, 10,000 and 50,000 entries,
+// Prints "N clean_ms rm_ms" per run for 1,000, 10,000, 50,000 and 100,000 entries,
 // the two taking turns at going first. Usage: bench-cache-compare [runs]
 
 #include "browser/browserprofile.h"
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     FillCacheFolder(folder, 10);
     DeleteIECache();
 
-    for (const int entries : {1000, 10000, 50000}) {
+    for (const int entries : {1000, 10000, 50000, 100000}) {
         for (int run = 0; run < runs; ++run) {
             QDir(folder).removeRecursively();
             FillCacheFolder(folder, entries);
