@@ -29,6 +29,15 @@ const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title>
   document.addEventListener('click', () => { if (location.hash === '#fs') document.documentElement.requestFullscreen(); });
 </script></body></html>)";
 
+// The page counts its animation frames and notes each change of its visibility.
+const char *kAnimatedPage = R"(<!DOCTYPE html><html><head><title>Ember</title></head><body><script>
+  const root = document.documentElement;
+  root.dataset.frames = 0;
+  root.dataset.seen = '';
+  (function frame() { root.dataset.frames++; requestAnimationFrame(frame); })();
+  document.addEventListener('visibilitychange', () => { root.dataset.seen += document.visibilityState + ','; });
+</script></body></html>)";
+
 // Real X input; the window keeps handling events while it is delivered.
 void xdo(const QStringList &args)
 {
@@ -257,6 +266,51 @@ private slots:
         xdo({"mousemove", x(icon.center().x()), x(icon.center().y()), "click", "1"});
         QTRY_VERIFY(form->isVisible());
         QVERIFY(!form->TrayIcon1->isVisible());
+    }
+
+    // A game hidden to the tray or minimised is hidden to its page as a
+    // minimised browser tab is: the page hears of it and draws no frames
+    // until it is back.
+    void hiddenGameIsHiddenToThePage_data()
+    {
+        QTest::addColumn<bool>("toTray");
+        QTest::newRow("hidden to the tray") << true;
+        QTest::newRow("minimised") << false;
+    }
+    void hiddenGameIsHiddenToThePage()
+    {
+        QFETCH(bool, toTray);
+        if (toTray && !QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("no system tray on this display");
+        server->page("/ember", kAnimatedPage);
+        form->show();
+        form->StartGameAtUrl(3, q(server->url("/ember")));
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Ember"), 20000);
+        const auto read = [&](const char *script) { return ScriptResult(form->WebBrowser1, script).toString(); };
+        const auto frames = [&] { return read("document.documentElement.dataset.frames").toInt(); };
+        const auto state = [&] { return read("document.visibilityState"); };
+        QTRY_COMPARE(state(), QStringLiteral("visible"));
+        const int shown = frames();
+        QTRY_VERIFY(frames() > shown);
+        // The page may have started out of sight, before the window showed it.
+        read("document.documentElement.dataset.seen = ''");
+
+        const auto setHidden = [&](bool hidden) {
+            if (toTray)
+                hidden ? form->HideToTray() : form->RestoreFromTray();
+            else
+                hidden ? form->showMinimized() : form->showNormal();
+        };
+        setHidden(true);
+        QTRY_COMPARE(state(), QStringLiteral("hidden"));
+        const int hidden = frames();
+        QTest::qWait(500);
+        QCOMPARE(frames(), hidden);
+        setHidden(false);
+        QTRY_COMPARE(state(), QStringLiteral("visible"));
+        const int back = frames();
+        QTRY_VERIFY(frames() > back);
+        QCOMPARE(read("document.documentElement.dataset.seen"), QStringLiteral("hidden,visible,"));
     }
 
     // The page's full-screen request fills the screen; Escape returns to the

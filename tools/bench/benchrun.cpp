@@ -1,6 +1,7 @@
-// Start-up, memory and hand-over of the client against the bare engine (and
-// Chromium in app mode when it is installed), the cache clean against rm -rf
-// and the game window's title-bar refreshes; prints one table of medians.
+// Start-up, memory, hand-over and CPU use of the client against the bare
+// engine (and Chromium in app mode when it is installed), the cache clean
+// against rm -rf and the game window's title-bar refreshes; prints one table
+// of medians.
 // Run it through tools/bench/run, which builds everything and gives it a display.
 
 #include "tools/bench/benchsite.h"
@@ -25,10 +26,12 @@ struct Program {
     std::vector<std::string> argv;
     std::map<std::string, std::string> environment;
     std::string link;  // where the login page goes for the hand-over
+    bool hides = false; // F9 hides its game window
 };
 
 struct Samples {
-    std::vector<double> startMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs;
+    std::vector<double> startMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs, paintMs;
+    std::vector<double> loginCpu, gameCpu, hiddenCpu;
     std::vector<ProcessMemory> lastLogin, lastGame;
 };
 
@@ -36,10 +39,15 @@ struct Options {
     std::string client, bare, chromium, cacheTool, titleTool, work;
     int port = 18793;
     int runs = 5;
+    int cpuSeconds = 20;
     bool cache = true;
     bool verbose = false;
     std::vector<std::pair<std::string, std::string>> variants; // name, engine flags
 };
+
+// The bare program drawing as the client does without a graphics device; the
+// client's figures are measured against it.
+const std::string SoftwareBare = "bare, software";
 
 double mib(const std::vector<ProcessMemory> &tree)
 {
@@ -64,9 +72,35 @@ std::map<std::string, std::string> homeFor(const std::string &work, const std::s
     return environment;
 }
 
-// One start of a program: start-up, memory at the login page, hand-over and
-// memory with the game page running. False when the program missed a step.
-bool measureOnce(BenchSite &site, const Program &program, const std::string &log, Samples *samples)
+// The tree's share of one core over `seconds` from now, in percent.
+double measureCpu(pid_t pid, int seconds)
+{
+    const auto started = steady_clock::now();
+    const std::map<pid_t, long> before = TreeCpuTicks(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const std::map<pid_t, long> after = TreeCpuTicks(pid);
+    return CpuPercent(before, after, duration<double>(steady_clock::now() - started).count());
+}
+
+// Presses F9 in the program's game window, the one visible window of its own
+// called "Veldmoor"; false when there is no such window.
+bool pressF9(pid_t pid)
+{
+    try {
+        RunForOutput({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name",
+                      "^Veldmoor$", "windowactivate", "--sync", "key", "F9"},
+                     {});
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// One start of a program: start-up, memory and CPU at the login page,
+// hand-over, then memory and CPU with the game page running, visible and,
+// where the program hides it, hidden. False when the program missed a step.
+bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds,
+                 Samples *samples)
 {
     site.prepare(program.link);
     const auto started = steady_clock::now();
@@ -82,8 +116,10 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
         std::this_thread::sleep_for(seconds(3));
         const std::vector<ProcessMemory> login = TreeMemory(pid);
         const double loginFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
+        const double loginCpu = samples ? measureCpu(pid, cpuSeconds) : 0;
         site.release();
-        if (arrived("game-request", seconds(30)) && arrived("game-loaded", seconds(30))) {
+        if (arrived("game-request", seconds(30)) && arrived("game-loaded", seconds(30))
+            && arrived("game-painted", seconds(30))) {
             std::this_thread::sleep_for(seconds(3));
             const std::vector<ProcessMemory> game = TreeMemory(pid);
             const double gameFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
@@ -95,8 +131,18 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                 samples->loginFramesMiB.push_back(loginFrames);
                 samples->gameFramesMiB.push_back(gameFrames);
                 samples->handOverMs.push_back(site.handOverMs());
+                samples->paintMs.push_back(site.paintMs());
                 samples->lastLogin = login;
                 samples->lastGame = game;
+                samples->loginCpu.push_back(loginCpu);
+                samples->gameCpu.push_back(measureCpu(pid, cpuSeconds));
+                if (program.hides) {
+                    // Measured once the page knows it is hidden, as a minimised tab does.
+                    if (pressF9(pid) && arrived("game-hidden", seconds(10)))
+                        samples->hiddenCpu.push_back(measureCpu(pid, cpuSeconds));
+                    else
+                        std::fprintf(stderr, "  %s: the game page was not hidden by F9\n", program.name.c_str());
+                }
             }
         }
     }
@@ -130,6 +176,7 @@ Options parse(int argc, char **argv)
         else if (arg == "--work") options.work = value();
         else if (arg == "--port") options.port = std::stoi(value());
         else if (arg == "--runs") options.runs = std::max(1, std::stoi(value()));
+        else if (arg == "--cpu-seconds") options.cpuSeconds = std::max(1, std::stoi(value()));
         else if (arg == "--no-cache") options.cache = false;
         else if (arg == "--verbose") options.verbose = true;
         else if (arg == "--variant") {
@@ -144,7 +191,7 @@ Options parse(int argc, char **argv)
     }
     if (options.client.empty() || options.bare.empty() || options.work.empty())
         throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
-                                 " [--cache-tool PATH] [--title-tool PATH] [--port N] [--runs N]"
+                                 " [--cache-tool PATH] [--title-tool PATH] [--port N] [--runs N] [--cpu-seconds N]"
                                  " [--variant NAME=FLAGS]... [--no-cache] [--verbose]");
     return options;
 }
@@ -156,9 +203,15 @@ std::vector<Program> programsOf(const Options &options)
     const std::string game = origin + "/game?server=1";
     std::vector<Program> programs;
     programs.push_back({"bare", {options.bare, login}, homeFor(options.work, "bare"), game});
-    programs.push_back({"veldmoor", {options.client}, homeFor(options.work, "veldmoor"), "client://loadgame|" + game});
+    // The same rendering as the client chooses without a graphics device: the like-for-like floor.
+    Program software{SoftwareBare, {options.bare, login}, homeFor(options.work, "bare-software"), game};
+    software.environment["QT_QUICK_BACKEND"] = "software";
+    software.environment["QT_XCB_GL_INTEGRATION"] = "none";
+    programs.push_back(software);
+    programs.push_back(
+        {"veldmoor", {options.client}, homeFor(options.work, "veldmoor"), "client://loadgame|" + game, true});
     for (const auto &[name, flags] : options.variants) {
-        Program variant{name, {options.client}, homeFor(options.work, name), "client://loadgame|" + game};
+        Program variant{name, {options.client}, homeFor(options.work, name), "client://loadgame|" + game, true};
         variant.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = flags;
         programs.push_back(variant);
     }
@@ -205,7 +258,7 @@ int main(int argc, char **argv)
         for (const Program &program : programs) {
             const std::string log = (fs::path(options.work) / "logs" / (program.name + ".log")).string();
             std::fprintf(stderr, "warming up %s\n", program.name.c_str());
-            if (!measureOnce(site, program, log, nullptr))
+            if (!measureOnce(site, program, log, options.cpuSeconds, nullptr))
                 throw std::runtime_error(program.name + " did not reach the game page; see " + log);
         }
         // Each round starts with the next program, so that none always follows the same one.
@@ -214,7 +267,7 @@ int main(int argc, char **argv)
                 const Program &program = programs[(k + size_t(run)) % programs.size()];
                 const std::string log = (fs::path(options.work) / "logs" / (program.name + ".log")).string();
                 std::fprintf(stderr, "run %d/%d: %s\n", run + 1, options.runs, program.name.c_str());
-                if (!measureOnce(site, program, log, &samples[program.name]))
+                if (!measureOnce(site, program, log, options.cpuSeconds, &samples[program.name]))
                     std::fprintf(stderr, "  %s missed a step; run left out\n", program.name.c_str());
             }
         }
@@ -222,20 +275,40 @@ int main(int argc, char **argv)
         Table table;
         const auto rows = [&](const std::string &measure, std::vector<double> Samples::*field, const char *unit,
                               double target) {
-            const std::vector<double> &base = samples["bare"].*field;
+            const std::vector<double> &base = samples[SoftwareBare].*field;
             for (const Program &program : programs)
                 table.add(measure, program.name, samples[program.name].*field, unit, base,
-                          program.name == "bare" ? 0 : target);
+                          program.name == SoftwareBare ? 0 : target);
+        };
+        // A limit of its own, not a ratio: a share of one core.
+        const auto limit = [&](const std::string &measure, std::vector<double> Samples::*field, double percent) {
+            for (const Program &program : programs) {
+                const std::vector<double> &values = samples[program.name].*field;
+                if (program.hides && !values.empty())
+                    table.note(measure, program.name + ": " + (Median(values) <= percent ? "ok" : "MISSES") + " ≤ "
+                                            + Format(percent, 1) + " % of one core");
+            }
         };
         rows("start-up to login page loaded", &Samples::startMs, "ms", 1.05);
-        rows("memory (PSS, tree) at login", &Samples::loginMiB, "MiB", 1.05);
-        rows("memory (PSS, tree) in game", &Samples::gameMiB, "MiB", 1.05);
+        rows("memory (PSS, tree) at login", &Samples::loginMiB, "MiB", 1.00);
+        rows("memory (PSS, tree) in game", &Samples::gameMiB, "MiB", 1.00);
         // Other programs on the machine mapping the same libraries lower PSS; frame counts do not move.
         if (geteuid() == 0) {
-            rows("memory (own frames) at login", &Samples::loginFramesMiB, "MiB", 1.05);
-            rows("memory (own frames) in game", &Samples::gameFramesMiB, "MiB", 1.05);
+            rows("memory (own frames) at login", &Samples::loginFramesMiB, "MiB", 1.00);
+            rows("memory (own frames) in game", &Samples::gameFramesMiB, "MiB", 1.00);
         }
         rows("navigation to game request", &Samples::handOverMs, "ms", 1.10);
+        rows("navigation to game page's first paint", &Samples::paintMs, "ms", 1.10);
+        const std::string window = std::to_string(options.cpuSeconds) + " s";
+        rows("CPU, login page idle, " + window, &Samples::loginCpu, "%", 0);
+        limit("CPU, login page idle, " + window, &Samples::loginCpu, 0.5);
+        rows("CPU, game playing, " + window, &Samples::gameCpu, "%", 1.05);
+        // The bare programs have no F9.
+        for (const Program &program : programs)
+            if (program.hides)
+                table.add("CPU, game hidden with F9, " + window, program.name, samples[program.name].hiddenCpu, "%",
+                          {}, 0);
+        limit("CPU, game hidden with F9, " + window, &Samples::hiddenCpu, 0.5);
 
         if (options.cache && !options.cacheTool.empty()) {
             std::fprintf(stderr, "cache clean against rm -rf\n");
@@ -280,8 +353,9 @@ int main(int argc, char **argv)
                                   : "NO"));
         }
 
-        std::printf("%d runs each, alternating; ratio = median / baseline's median measured in this run\n",
-                    options.runs);
+        std::printf("%d runs each, alternating; ratio = median / the median of \"%s\" measured in this run"
+                    " (\"bare\": its default rendering); CPU in %% of one core, whole process tree\n",
+                    options.runs, SoftwareBare.c_str());
         table.print(std::cout);
         if (options.verbose)
             for (const Program &program : programs) {

@@ -17,13 +17,23 @@ double wallClockMs()
 
 std::string BenchPageScript(const std::string &page, const std::string &link)
 {
-    std::string script = "<script>addEventListener('load', function () {"
-                         " fetch('/bench/loaded?page=" + page + "', {cache: 'no-store'})";
+    const std::string report = "function report(what) { return fetch('/bench/' + what, {cache: 'no-store'}); }";
+    std::string onLoad = "report('loaded?page=" + page + "')";
+    std::string more;
     if (page == "login")
         // Date.now() is the wall clock the server reads too.
-        script += ".then(function () { return fetch('/bench/go', {cache: 'no-store'}); })"
-                  ".then(function () { location.href = '" + link + "&nav=' + Date.now(); })";
-    return script + "; });</script>";
+        onLoad += ".then(function () { return report('go'); })"
+                  ".then(function () { location.href = '" + link + "&nav=' + Date.now(); });";
+    else {
+        // The frame after load has been painted once the task after its
+        // animation callbacks runs; a hidden window paints no frame.
+        onLoad += "; requestAnimationFrame(function () {"
+                  " setTimeout(function () { report('painted?at=' + Date.now()); }, 0); });";
+        more = "document.addEventListener('visibilitychange', function () {"
+               " report('visibility?state=' + document.visibilityState); });";
+    }
+    return "<script>(function () { " + report + " addEventListener('load', function () { " + onLoad + " }); " + more
+           + " })();</script>";
 }
 
 std::string WithScript(std::string html, const std::string &script)
@@ -81,6 +91,8 @@ void BenchSite::prepare(const std::string &link)
     m_link = link;
     m_released = false;
     m_handOverMs = 0;
+    m_paintMs = 0;
+    m_navigatedAt.reset();
 }
 
 void BenchSite::release()
@@ -107,6 +119,12 @@ double BenchSite::handOverMs() const
     return m_handOverMs;
 }
 
+double BenchSite::paintMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_paintMs;
+}
+
 void BenchSite::record(const std::string &event)
 {
     const auto now = Clock::now();
@@ -125,13 +143,30 @@ httplib::Server::HandlerResponse BenchSite::observe(const httplib::Request &requ
         const std::string nav = request.get_param_value("nav");
         if (!nav.empty()) {
             std::lock_guard lock(m_mutex);
-            m_handOverMs = arrived - std::stod(nav);
+            m_navigatedAt = std::stod(nav);
+            m_handOverMs = arrived - *m_navigatedAt;
         }
         record("game-request");
         return Result::Unhandled;
     }
     if (request.path == "/bench/loaded") {
         record(request.get_param_value("page") + "-loaded");
+        response.status = 204;
+        return Result::Handled;
+    }
+    if (request.path == "/bench/visibility") {
+        record("game-" + request.get_param_value("state"));
+        response.status = 204;
+        return Result::Handled;
+    }
+    if (request.path == "/bench/painted") {
+        const std::string at = request.get_param_value("at");
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_navigatedAt && !at.empty())
+                m_paintMs = std::stod(at) - *m_navigatedAt;
+        }
+        record("game-painted");
         response.status = 204;
         return Result::Handled;
     }

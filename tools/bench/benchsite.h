@@ -14,7 +14,9 @@
 // game pages so that the server sees what the programs do without any of them
 // logging: each page reports its load event, and the login page, once the
 // benchmark releases it, navigates to the link it is given with the moment of
-// that navigation in the address. Everything is timed on arrival here.
+// that navigation in the address. The game page reports its first painted
+// frame after load and each change of its visibility. Everything is timed on
+// arrival here, but for the navigation and the paint, which the pages time.
 class BenchSite
 {
 public:
@@ -27,10 +29,13 @@ public:
     // until release(). `link` is where the page goes, "...&nav=<ms>" appended.
     void prepare(const std::string &link);
     void release();
-    // "login-loaded", "game-request" or "game-loaded", when it arrives in time.
+    // "login-loaded", "game-request", "game-loaded", "game-painted",
+    // "game-hidden" or "game-visible", when it arrives in time.
     std::optional<Clock::time_point> waitFor(const std::string &event, std::chrono::milliseconds timeout);
     // From the page's navigation to the game request's arrival, in ms.
     double handOverMs() const;
+    // From the page's navigation to the game page's first frame after load, in ms.
+    double paintMs() const;
 
     int port() const { return m_port; }
 
@@ -48,10 +53,13 @@ private:
     bool m_released = false;
     bool m_stopping = false;
     double m_handOverMs = 0;
+    double m_paintMs = 0;
+    std::optional<double> m_navigatedAt; // wall clock, ms
 };
 
 // The script added at the end of a page's body: reports the load event and,
-// on the login page, takes `link` when the benchmark says so.
+// on the login page, takes `link` when the benchmark says so; on the game
+// page, reports the first frame after load and changes of visibility.
 std::string BenchPageScript(const std::string &page, const std::string &link);
 // `html` with `script` inserted before its closing body tag (at the end without one).
 std::string WithScript(std::string html, const std::string &script);

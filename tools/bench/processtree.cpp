@@ -26,18 +26,26 @@ std::string readFile(const std::string &path)
     return text.str();
 }
 
-// The parent pid from /proc/<pid>/stat; the name in brackets may hold spaces.
-pid_t parentOf(pid_t pid)
+// The fields of /proc/<pid>/stat after the name, which may hold spaces and
+// brackets: [0] is the state, [1] the parent, [11] and [12] the user and
+// system time.
+std::vector<std::string> statFields(pid_t pid)
 {
     const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
+    std::vector<std::string> fields;
     if (close == std::string::npos)
-        return 0;
+        return fields;
     std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    return parent;
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+pid_t parentOf(pid_t pid)
+{
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > 1 ? std::atoi(fields[1].c_str()) : 0;
 }
 
 pid_t forkExec(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment,
@@ -131,6 +139,27 @@ std::vector<ProcessMemory> TreeMemory(pid_t root)
         memory.push_back({pid, name, PssKiB(readFile(base + "/smaps_rollup"))});
     }
     return memory;
+}
+
+std::map<pid_t, long> TreeCpuTicks(pid_t root)
+{
+    std::map<pid_t, long> ticks;
+    for (const pid_t pid : ProcessTree(root)) {
+        const std::vector<std::string> fields = statFields(pid);
+        if (fields.size() > 12)
+            ticks[pid] = std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+    }
+    return ticks;
+}
+
+double CpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after, double seconds)
+{
+    long used = 0;
+    for (const auto &[pid, ticks] : after) {
+        const auto earlier = before.find(pid);
+        used += ticks - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
 void EndTree(pid_t root)

@@ -31,6 +31,13 @@ std::vector<ProcessMemory> TreeMemory(pid_t root);
 // same libraries (needs root for the frame numbers).
 long TreeFramesKiB(const std::vector<pid_t> &tree);
 
+// CPU time used so far by each process of the tree (user and system, all
+// threads), in clock ticks.
+std::map<pid_t, long> TreeCpuTicks(pid_t root);
+// Share of one core the tree used between two readings, in percent; a
+// process that started in between counts from its start.
+double CpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after, double seconds);
+
 // Makes this process inherit the orphans of its descendants, so that EndTree
 // can reap the engine's helpers after their program has gone.
 void BecomeSubreaper();

@@ -24,7 +24,8 @@ void Table::add(const std::string &measure, const std::string &program, const st
 {
     Row row{measure, program, "-", "-", "", ""};
     if (!values.empty()) {
-        const int decimals = unit.empty() ? 0 : 1;
+        // Shares of a core go down to a tenth of a percent and below.
+        const int decimals = unit.empty() ? 0 : unit == "%" ? 2 : 1;
         row.median = Format(Median(values), decimals) + (unit.empty() ? "" : " " + unit);
         row.range = Format(*std::min_element(values.begin(), values.end()), decimals) + "–"
                     + Format(*std::max_element(values.begin(), values.end()), decimals);
