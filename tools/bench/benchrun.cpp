@@ -83,13 +83,17 @@ double measureCpu(pid_t pid, int seconds)
 }
 
 // Presses F9 in the program's game window, the one visible window of its own
-// called "Veldmoor"; false when there is no such window.
+// called "Veldmoor"; false when there is no such window. The key goes to the
+// focused window in a command of its own: sent to the window found in the
+// same command, it was seen to stay pressed and hide the next program's game
+// window as soon as it showed.
 bool pressF9(pid_t pid)
 {
     try {
         RunForOutput({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name",
-                      "^Veldmoor$", "windowactivate", "--sync", "key", "F9"},
+                      "^Veldmoor$", "windowactivate", "--sync"},
                      {});
+        RunForOutput({"xdotool", "key", "F9"}, {});
         return true;
     } catch (const std::exception &) {
         return false;
