@@ -157,6 +157,16 @@ QString WebBrowser::LocationURL() const
     return m_page->url().toString();
 }
 
+void WebBrowser::Discard()
+{
+    // A page discarded before its load has begun would keep the address it
+    // had before.
+    m_discardWhenLoaded = m_busy || (m_blankRequested && m_page->url() != QUrl(QStringLiteral("about:blank")));
+    // The engine discards only pages out of sight.
+    if (!m_discardWhenLoaded && !m_page->isVisible())
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+}
+
 void WebBrowser::SetBrowserVisible(bool visible)
 {
     m_browserVisible = visible;
@@ -316,4 +326,6 @@ void WebBrowser::handleLoadFinished()
     m_readyState = 4;
     emit DownloadComplete();
     emit DocumentComplete(true, LocationURL());
+    if (m_discardWhenLoaded)
+        Discard();
 }

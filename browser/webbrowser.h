@@ -50,6 +50,11 @@ public:
     // events for it: it goes on reporting the blank page it already reported.
     void PrepareEngine();
 
+    // For a control that will not be seen again: its page's process ends and
+    // its memory goes, once the page that is loading has loaded. A later
+    // navigation brings the page back.
+    void Discard();
+
     // The control's own visibility flag: the page is shown only while it is set.
     void SetBrowserVisible(bool visible);
     bool BrowserVisible() const { return m_browserVisible; }
@@ -113,6 +118,7 @@ private:
     bool m_engineLoaded = false;       // the engine has been asked to load something
     bool m_blankWithoutProcess = false; // showing a lazy blank page
     bool m_preparingEngine = false;     // the engine is loading a blank page no one sees
+    bool m_discardWhenLoaded = false;
     std::optional<QWebEngineHttpRequest> m_afterPreparation; // waits for that blank page
     std::vector<Announced> m_announced;
 };

@@ -261,6 +261,8 @@ void TForm1::showGameWindow()
         disconnect(m_gameLoadedConnection);
         hide();
         m_gameWindow->show();
+        // The launcher stays hidden for the rest of the run.
+        WebBrowser1->Discard();
     };
     m_gameLoadedConnection = connect(
         m_gameWindow->WebBrowser1, &WebBrowser::NavigateComplete2, this,

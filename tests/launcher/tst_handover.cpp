@@ -4,6 +4,7 @@
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
+#include <QWebEnginePage>
 
 namespace {
 
@@ -80,6 +81,9 @@ private slots:
         }
         QTest::qWait(500);
         QCOMPARE(server->requestsTo("/game").size(), size_t(1));
+        // The hidden launcher's page has let its process go.
+        QCOMPARE(p.launcher.WebBrowser1->page()->lifecycleState(), QWebEnginePage::LifecycleState::Discarded);
+        QCOMPARE(p.launcher.WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
         // The launcher went back to a blank page; nothing else of it reached the server.
         for (const auto &r : server->requests())
             QVERIFY2(r.path == "/login" || r.path == "/inner" || r.path == "/game" || r.path == "/favicon.ico",
