@@ -333,7 +333,8 @@ int main(int argc, char **argv)
                 if (firstPerEntry == 0)
                     firstPerEntry = perEntry;
                 table.note(measure, "DeleteIECache per entry " + Format(perEntry * 1000, 1) + " µs ("
-                                        + Format(perEntry / firstPerEntry, 2) + "× the smallest count's)");
+                                        + Format(perEntry / firstPerEntry, 2) + "× the smallest count's), rm -rf "
+                                        + Format(Median(times.first) / count * 1000, 1) + " µs");
             }
         }
         if (!options.titleTool.empty()) {
