@@ -3,6 +3,7 @@
 #include "cache/CleanCache.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,7 @@ int main(int, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SecureEngineEnvironment();
     ChooseRendering();
+    ChooseWindowSystem();
     BrowserProfile::registerSchemes();
     // The program takes nothing from its command line: neither Qt nor the
     // engine gets to read options from it.

@@ -10,6 +10,7 @@
 #include "game/gamecommands.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
+#include "platform/windowsystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -385,6 +386,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_dragArmed = mouse->button() == Qt::LeftButton && !Maximized;
         m_dragStart = mouse->globalPosition().toPoint() - pos();
+        if (m_dragArmed)
+            startDrag();
         break;
     }
     case QEvent::MouseMove: {
@@ -422,8 +425,18 @@ void TForm2::mousePressEvent(QMouseEvent *event)
     if (hit == FrameHit::Caption) {
         m_dragArmed = true;
         m_dragStart = at - pos();
+        startDrag();
     } else if (const Qt::Edges edges = edgesOf(hit))
         windowHandle()->startSystemResize(edges);
+}
+
+// Where the compositor moves the windows, it takes the whole drag over.
+void TForm2::startDrag()
+{
+    if (!CompositorMovesWindows(QGuiApplication::platformName(), InWaylandSession()))
+        return;
+    m_dragArmed = false;
+    windowHandle()->startSystemMove();
 }
 
 void TForm2::mouseMoveEvent(QMouseEvent *event)

@@ -14,9 +14,11 @@
 #include "launcher/windowshape.h"
 #include "platform/codepage.h"
 #include "platform/shellopen.h"
+#include "platform/windowsystem.h"
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +110,8 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
     Image1->setPixmap(LoadArtwork(QStringLiteral(":/launcher/background.png")));
     // The shape is in window coordinates: the 1x picture's pixels.
     setMask(OpaqueRegion(QImage(QStringLiteral(":/launcher/background.png"))));
+    if (!WindowSystemCutsShapes(QGuiApplication::platformName(), InWaylandSession()))
+        setAttribute(Qt::WA_TranslucentBackground);
 
     Panel1 = makePanel(this, 370, 195, 675, 360, Qt::black);
     WebBrowser1 = new WebBrowser(Panel1);
