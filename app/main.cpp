@@ -6,7 +6,10 @@
 #include "platform/windowsystem.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -30,6 +33,11 @@ int main(int, char **argv)
     // engine gets to read options from it.
     int argc = 1;
     QApplication app(argc, argv);
+    // Qt's own texts, such as the exit question's buttons, in the player's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
         BrowserProfile profile;

@@ -24,9 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The package carries no debugging symbols.
 set(CPACK_STRIP_FILES ON)
-# Library dependencies come from the binary itself; fonts for the Chinese captions are named here.
+# Library dependencies come from the binary itself; named here are what it
+# loads at run time: fonts for the Chinese captions and Qt's translations of
+# its own texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
-# The desktop opener behind the quick links that open in the default browser.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
+# The desktop opener behind the quick links that open in the default browser,
+# and Qt's Wayland platform for Wayland sessions without XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 include(CPack)
