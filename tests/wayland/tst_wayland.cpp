@@ -55,6 +55,16 @@ public:
         return found;
     }
     QString said() const { return m_said; }
+    // Every place in the game window the pointer was reported at, in order.
+    QList<QPoint> pointerReports()
+    {
+        m_said += QString::fromUtf8(m_program.readAllStandardOutput());
+        QList<QPoint> seen;
+        for (const QString &line : m_said.split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("pointer ")))
+                seen << QPoint(line.section(' ', 1, 1).toInt(), line.section(' ', 2, 2).toInt());
+        return seen;
+    }
 
 private:
     QProcess m_program;
@@ -139,14 +149,20 @@ private:
     {
         const QPoint bar = pointOf(session.waitFor("game"));
         QVERIFY2(!bar.isNull(), qPrintable(session.said()));
-        // The game window is over four fifths of the screen: it covers its middle.
+        // The game window is over four fifths of the screen: it covers its
+        // middle. The pointer goes there from 10 pixels to its left until the
+        // window has seen both places (it may not have the pointer yet).
         const QPoint middle(800, 500);
-        seat({"mousemove", middle.x() + 1, middle.y()});
-        const QPoint beside = pointOf(session.waitFor("pointer", QRegularExpression(".*"), 20000));
-        seat({"mousemove", middle.x(), middle.y()});
-        const QString inWindow = QStringLiteral("%1 %2").arg(beside.x() - 1).arg(beside.y());
-        QCOMPARE(session.waitFor("pointer", QRegularExpression("^" + inWindow + "$"), 20000), inWindow);
-        const QPoint origin = middle - pointOf(inWindow);
+        QPoint inWindow;
+        QVERIFY2(QTest::qWaitFor([&] {
+            seat({"mousemove", middle.x() - 10, middle.y(), "sleep", 0.2, "mousemove", middle.x(), middle.y(), "sleep", 0.3});
+            const QList<QPoint> seen = session.pointerReports();
+            if (seen.size() < 2 || seen.last() - seen.at(seen.size() - 2) != QPoint(10, 0))
+                return false;
+            inWindow = seen.last();
+            return true;
+        }, 30000), qPrintable(session.said()));
+        const QPoint origin = middle - inWindow;
 
         const QPoint at = origin + bar;
         seat({"mousemove", at.x(), at.y(), "sleep", 0.2, "mousedown", 1, "sleep", 0.2, "mousemove", at.x() + 10,
