@@ -93,6 +93,6 @@ void TGraphicControl1::Button1MouseDown(Qt::MouseButton button)
 void TGraphicControl1::Button1MouseUp(Qt::MouseButton button, const QPoint &pos)
 {
     drawBmp(&m_skinOver);
-    if (SkinReleaseClicks(button, pos, m_skinNormal.size()))
+    if (SkinReleaseClicks(button, pos, m_skinNormal.deviceIndependentSize().toSize()))
         emit OnClick(this);
 }

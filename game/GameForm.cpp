@@ -4,11 +4,13 @@
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
 #include "controls/MyImage.h"
+#include "controls/artwork.h"
 #include "game/fpcontrol.h"
 #include "game/framehittest.h"
 #include "game/gamecommands.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
+#include "platform/windowsystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,9 +40,9 @@ TGraphicControl1 *skinButton(const QString &name, QWidget *parent, int left)
 {
     auto *button = new TGraphicControl1(parent);
     button->setGeometry(left, 0, 30, 30);
-    button->SetSkinNormal(QPixmap(QStringLiteral(":/game/%1-normal.png").arg(name)));
-    button->SetSkinOver(QPixmap(QStringLiteral(":/game/%1-over.png").arg(name)));
-    button->SetSkinDown(QPixmap(QStringLiteral(":/game/%1-down.png").arg(name)));
+    button->SetSkinNormal(LoadArtwork(QStringLiteral(":/game/%1-normal.png").arg(name)));
+    button->SetSkinOver(LoadArtwork(QStringLiteral(":/game/%1-over.png").arg(name)));
+    button->SetSkinDown(LoadArtwork(QStringLiteral(":/game/%1-down.png").arg(name)));
     return button;
 }
 
@@ -162,7 +164,7 @@ void TForm2::buildTitleBar()
     bar->setContentsMargins(0, 0, 5, 0);
     bar->setSpacing(0);
     Image3 = new QLabel(Panel1);
-    Image3->setPixmap(QPixmap(QStringLiteral(":/game/titlebar.png")));
+    Image3->setPixmap(LoadArtwork(QStringLiteral(":/game/titlebar.png")));
     Image3->setScaledContents(true);
     Image3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     bar->addWidget(Image3, 1);
@@ -186,7 +188,7 @@ void TForm2::buildTitleBar()
     Panel4->setGeometry(0, 0, 350, 30);
     Panel4->raise();
     Image1 = new QLabel(Panel4);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/game/logo.png")));
+    Image1->setPixmap(LoadArtwork(QStringLiteral(":/game/logo.png")));
     Image1->setGeometry(0, 0, 146, 30);
     Label1 = new QLabel(QStringLiteral("   "), Panel4);
     Label1->setGeometry(152, 8, 350 - 152, 14);
@@ -384,6 +386,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_dragArmed = mouse->button() == Qt::LeftButton && !Maximized;
         m_dragStart = mouse->globalPosition().toPoint() - pos();
+        if (m_dragArmed)
+            startDrag();
         break;
     }
     case QEvent::MouseMove: {
@@ -421,8 +425,18 @@ void TForm2::mousePressEvent(QMouseEvent *event)
     if (hit == FrameHit::Caption) {
         m_dragArmed = true;
         m_dragStart = at - pos();
+        startDrag();
     } else if (const Qt::Edges edges = edgesOf(hit))
         windowHandle()->startSystemResize(edges);
+}
+
+// Where the compositor moves the windows, it takes the whole drag over.
+void TForm2::startDrag()
+{
+    if (!CompositorMovesWindows(QGuiApplication::platformName(), InWaylandSession()))
+        return;
+    m_dragArmed = false;
+    windowHandle()->startSystemMove();
 }
 
 void TForm2::mouseMoveEvent(QMouseEvent *event)

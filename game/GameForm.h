@@ -92,6 +92,7 @@ private:
     void FormCreate();
     void FormResize();
     void TitleBarWndProc(QEvent *event);
+    void startDrag();
     void ApplyStartOptions(const QString &address);
     void ApplyTraditionalCaptions();
     void WebBrowser1DocumentComplete();

@@ -4,6 +4,7 @@
 #include "browser/webbrowser.h"
 #include "channels/channeltable.h"
 #include "controls/MyImage.h"
+#include "controls/artwork.h"
 #include "game/GameForm.h"
 #include "game/messagehook.h"
 #include "launcher/handover.h"
@@ -13,9 +14,11 @@
 #include "launcher/windowshape.h"
 #include "platform/codepage.h"
 #include "platform/shellopen.h"
+#include "platform/windowsystem.h"
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +63,9 @@ TGraphicControl1 *makeSkinButton(QFrame *panel, const QString &name)
     auto *button = new TGraphicControl1(panel);
     button->setGeometry(panel->rect());
     const QString base = QStringLiteral(":/launcher/") + name;
-    button->SetSkinNormal(QPixmap(base + QStringLiteral("-normal.png")));
-    button->SetSkinOver(QPixmap(base + QStringLiteral("-over.png")));
-    button->SetSkinDown(QPixmap(base + QStringLiteral("-down.png")));
+    button->SetSkinNormal(LoadArtwork(base + QStringLiteral("-normal.png")));
+    button->SetSkinOver(LoadArtwork(base + QStringLiteral("-over.png")));
+    button->SetSkinDown(LoadArtwork(base + QStringLiteral("-down.png")));
     return button;
 }
 
@@ -102,11 +105,13 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
     Label1->setGeometry(971, 582, 64, 13);
     Label1->setStyleSheet(QStringLiteral("color: rgb(255, 251, 240); background: transparent;"));
 
-    const QPixmap background(QStringLiteral(":/launcher/background.png"));
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 1115, 691);
-    Image1->setPixmap(background);
-    setMask(OpaqueRegion(background.toImage()));
+    Image1->setPixmap(LoadArtwork(QStringLiteral(":/launcher/background.png")));
+    // The shape is in window coordinates: the 1x picture's pixels.
+    setMask(OpaqueRegion(QImage(QStringLiteral(":/launcher/background.png"))));
+    if (!WindowSystemCutsShapes(QGuiApplication::platformName(), InWaylandSession()))
+        setAttribute(Qt::WA_TranslucentBackground);
 
     Panel1 = makePanel(this, 370, 195, 675, 360, Qt::black);
     WebBrowser1 = new WebBrowser(Panel1);

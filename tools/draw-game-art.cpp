@@ -1,7 +1,9 @@
 // Draws the game window's pictures into a folder (resources/game/):
 // the title-bar gradient, the logo, the five title-bar buttons in their
-// normal, pointer-over and pressed states, and the tray icon.
-// Usage: draw-game-art OUTPUT_DIR
+// normal, pointer-over and pressed states, and the tray icon, each also at
+// twice the size as NAME@2x.png for screens scaled 2x; and the program's
+// icon at the sizes desktops ask for into another (resources/icons/).
+// Usage: draw-game-art GAME_DIR ICON_DIR
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -17,9 +19,13 @@ namespace {
 const QColor kSymbol(0xf3, 0xe2, 0xb8);
 const QColor kGold(0xe8, 0xc0, 0x60);
 
+// Pictures are drawn in their 1x coordinates at this many pixels per unit.
+int drawScale = 1;
+
 QImage blank(int w, int h)
 {
-    QImage image(w, h, QImage::Format_ARGB32);
+    QImage image(w * drawScale, h * drawScale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(drawScale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -152,6 +158,43 @@ QImage trayIcon(int size)
     return image;
 }
 
+// The shield of resources/icons/veldmoor.svg, drawn at size x size pixels.
+QImage programIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    QLinearGradient plate(0, 12, 0, 248);
+    plate.setColorAt(0.0, QColor(0x9b, 0x1c, 0x1c));
+    plate.setColorAt(1.0, QColor(0x4a, 0x08, 0x08));
+    QLinearGradient gold(0, 12, 0, 248);
+    gold.setColorAt(0.0, QColor(0xff, 0xf1, 0xb8));
+    gold.setColorAt(1.0, QColor(0xd9, 0xa4, 0x41));
+    QPainterPath shield(QPointF(128, 12));
+    shield.lineTo(228, 48);
+    shield.lineTo(220, 150);
+    shield.cubicTo(212, 200, 172, 232, 128, 248);
+    shield.cubicTo(84, 232, 44, 200, 36, 150);
+    shield.lineTo(28, 48);
+    shield.closeSubpath();
+    QPen rim(QBrush(gold), 10);
+    rim.setJoinStyle(Qt::RoundJoin);
+    p.setPen(rim);
+    p.setBrush(plate);
+    p.drawPath(shield);
+    const QPolygonF letter({QPointF(72, 72), QPointF(112, 72), QPointF(128, 150), QPointF(144, 72), QPointF(184, 72),
+                            QPointF(142, 196), QPointF(114, 196)});
+    QLinearGradient letterGold(0, 72, 0, 196);
+    letterGold.setColorAt(0.0, QColor(0xff, 0xf1, 0xb8));
+    letterGold.setColorAt(1.0, QColor(0xd9, 0xa4, 0x41));
+    p.setPen(Qt::NoPen);
+    p.setBrush(letterGold);
+    p.drawPolygon(letter);
+    return image;
+}
+
 bool save(const QImage &image, const QDir &dir, const QString &name)
 {
     const QString path = dir.filePath(name);
@@ -163,26 +206,39 @@ bool save(const QImage &image, const QDir &dir, const QString &name)
 
 } // namespace
 
+// Sizes of the program's icon in the hicolor theme.
+constexpr int kIconSizes[] = {48, 64, 128, 256};
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw-game-art OUTPUT_DIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: draw-game-art GAME_DIR ICON_DIR\n");
         return 2;
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
-    bool ok = save(titleGradient(), dir, QStringLiteral("titlebar.png")) && save(logo(), dir, QStringLiteral("logo.png"))
-              && save(trayIcon(16), dir, QStringLiteral("tray16.png"))
-              && save(trayIcon(32), dir, QStringLiteral("tray32.png"));
-    const struct {
-        State state;
-        const char *suffix;
-    } states[] = {{State::Normal, "normal"}, {State::Over, "over"}, {State::Down, "down"}};
-    for (const char *name : {"menu", "minimise", "maximise", "restore", "close"})
-        for (const auto &s : states)
-            ok = ok && save(button(QString::fromLatin1(name), s.state), dir,
-                            QStringLiteral("%1-%2.png").arg(QLatin1String(name), QLatin1String(s.suffix)));
+    bool ok = true;
+    for (const int scale : {1, 2}) {
+        drawScale = scale;
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+        ok = ok && save(titleGradient(), dir, QStringLiteral("titlebar") + suffix)
+             && save(logo(), dir, QStringLiteral("logo") + suffix)
+             && save(trayIcon(16), dir, QStringLiteral("tray16") + suffix)
+             && save(trayIcon(32), dir, QStringLiteral("tray32") + suffix);
+        const struct {
+            State state;
+            const char *suffix;
+        } states[] = {{State::Normal, "normal"}, {State::Over, "over"}, {State::Down, "down"}};
+        for (const char *name : {"menu", "minimise", "maximise", "restore", "close"})
+            for (const auto &s : states)
+                ok = ok && save(button(QString::fromLatin1(name), s.state), dir,
+                                QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(s.suffix)) + suffix);
+    }
+    QDir icons(QString::fromLocal8Bit(argv[2]));
+    icons.mkpath(QStringLiteral("."));
+    for (const int size : kIconSizes)
+        ok = ok && save(programIcon(size), icons, QStringLiteral("veldmoor-%1.png").arg(size));
     return ok ? 0 : 1;
 }

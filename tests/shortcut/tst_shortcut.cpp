@@ -3,6 +3,7 @@
 #include "platform/shelllink.h"
 #include "platform/specialfolders.h"
 #include "tests/support/testmain.h"
+#include "tests/support/toolverdict.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -239,6 +240,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(marker)), target, 10000);
     }
 
+    // Whatever the program's path and folders hold, the shortcut is a Desktop
+    // Entry that desktops accept.
+    void writeShellLinkValidates_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "/opt/veldmoor/veldmoor" << m_desktop << "veldmoor";
+        QTest::newRow("every kind of quoting") << "/opt/Dunkles \"Veldmoor\" $1 `x` 50% \\ ärger/spiel"
+                                               << m_desktop << "spiel";
+        QTest::newRow("spaces at the ends, control characters")
+            << "/opt/a b/ c " << "line\none\ttab\\ " << " c ";
+        QTest::newRow("chinese") << "/opt/游戏/维尔德摩尔" << m_desktop << "维尔德摩尔";
+    }
+    void writeShellLinkValidates()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, description);
+        QFETCH(QString, name);
+        QVERIFY(WriteShellLink(bytes(target), bytes(description), bytes(name)));
+        const QString verdict = toolVerdict("desktop-file-validate", {m_desktop + "/" + name + ".desktop"});
+        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+    }
+
     // Whatever already holds the name stays exactly as it was.
     void writeShellLinkNeverReplaces_data()
     {
@@ -310,6 +335,8 @@ private slots:
         const QByteArray entry = readFile(m_desktop + "/" + file);
         QVERIFY(entry.contains("\nComment=" + m_desktop.toUtf8() + "\n"));
         QVERIFY(entry.contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n"));
+        const QString verdict = toolVerdict("desktop-file-validate", {m_desktop + "/" + file});
+        QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
 
         // A later start leaves the shortcut alone, whatever it holds by then.
         writeFile(m_desktop + "/" + file, "edited");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// Which window system the program's windows use. Both windows place
+// themselves (centred at start, the game window's own maximised size at the
+// work area's corner), read the work area, drag the game window along with
+// the pointer and find out whether the game window is minimised (F9 without a
+// tray). A Wayland client can do none of that, so in a Wayland session that
+// offers XWayland the program runs through it ("xcb"). Without XWayland it is
+// a Wayland client, and the compositor moves and places its windows. An empty
+// answer leaves Qt's own choice, as does a platform the user named.
+QString WindowSystemFor(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display,
+                        const QString &sessionType);
+
+// Applies the above to this process's environment; call before the
+// application object exists.
+void ChooseWindowSystem();
+
+// Whether a drag of the game window's title bar is handed to the compositor
+// (a system move) rather than followed by the program: a Wayland client
+// cannot move its window, and in a Wayland session a compositor need not
+// follow an X client that moves its own mapped window, while both honour a
+// system move. platformName is Qt's platform; waylandSession, whether the
+// desktop is a Wayland session (XWayland clients included).
+bool CompositorMovesWindows(const QString &platformName, bool waylandSession);
+
+// Whether this desktop is a Wayland session.
+bool InWaylandSession();
+
+// Whether the window system cuts a window to its shape (X11's shape
+// extension). A Wayland surface is a rectangle, and in a Wayland session a
+// compositor need not cut an X client's window either (weston does not): what
+// lies outside the shape has to be drawn transparent.
+bool WindowSystemCutsShapes(const QString &platformName, bool waylandSession);

@@ -1,0 +1,74 @@
+#include "platform/windowsystem.h"
+
+#include <QtTest>
+
+class TestWindowSystem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowSystemFor_data()
+    {
+        QTest::addColumn<QString>("qpaPlatform");
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("x11Display");
+        QTest::addColumn<QString>("sessionType");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("x11 session") << "" << "" << ":0" << "x11" << "";
+        QTest::newRow("wayland session with xwayland") << "" << "wayland-0" << ":0" << "wayland" << "xcb";
+        QTest::newRow("wayland display, no session type") << "" << "wayland-0" << ":1" << "" << "xcb";
+        QTest::newRow("wayland session type, no display name") << "" << "" << ":1" << "wayland" << "xcb";
+        QTest::newRow("wayland without xwayland") << "" << "wayland-0" << "" << "wayland" << "";
+        QTest::newRow("user chose wayland") << "wayland" << "wayland-0" << ":0" << "wayland" << "";
+        QTest::newRow("user chose xcb") << "xcb" << "wayland-0" << ":0" << "wayland" << "";
+        QTest::newRow("no display at all") << "" << "" << "" << "" << "";
+    }
+    void windowSystemFor()
+    {
+        QFETCH(QString, qpaPlatform);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, x11Display);
+        QFETCH(QString, sessionType);
+        QFETCH(QString, chosen);
+        QCOMPARE(WindowSystemFor(qpaPlatform, waylandDisplay, x11Display, sessionType), chosen);
+    }
+
+    void compositorMovesWindows_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("waylandSession");
+        QTest::addColumn<bool>("compositorMoves");
+        QTest::newRow("x11 session") << "xcb" << false << false;
+        QTest::newRow("xwayland") << "xcb" << true << true;
+        QTest::newRow("wayland") << "wayland" << true << true;
+        QTest::newRow("wayland-egl") << "wayland-egl" << true << true;
+        QTest::newRow("offscreen") << "offscreen" << false << false;
+    }
+    void compositorMovesWindows()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, waylandSession);
+        QFETCH(bool, compositorMoves);
+        QCOMPARE(CompositorMovesWindows(platform, waylandSession), compositorMoves);
+    }
+
+    void windowSystemCutsShapes_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("waylandSession");
+        QTest::addColumn<bool>("cuts");
+        QTest::newRow("x11 session") << "xcb" << false << true;
+        QTest::newRow("xwayland") << "xcb" << true << false;
+        QTest::newRow("wayland") << "wayland" << true << false;
+        QTest::newRow("wayland-egl") << "wayland-egl" << true << false;
+    }
+    void windowSystemCutsShapes()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, waylandSession);
+        QFETCH(bool, cuts);
+        QCOMPARE(WindowSystemCutsShapes(platform, waylandSession), cuts);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowSystem)
+#include "tst_windowsystem.moc"
