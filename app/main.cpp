@@ -3,6 +3,7 @@
 #include "cache/CleanCache.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,6 +29,7 @@ int main(int, char **argv)
     // engine gets to read options from it.
     int argc = 1;
     QApplication app(argc, argv);
+    InstallQtTranslations();
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
         BrowserProfile profile;
