@@ -99,11 +99,10 @@ private slots:
         QCOMPARE(ChannelId, channel);
         QVERIFY(LoadingNoticePending);
         QVERIFY(!GameStarted);
-        const QString requested = launcher.WebBrowser1->page()->requestedUrl().toString();
-        if (login)
-            QCOMPARE(requested, QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()));
-        else
-            QCOMPARE(requested, QString("about:blank"));
+        // The login page is requested once the blank page is up.
+        const QString expected =
+            login ? QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()) : QString("about:blank");
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.WebBrowser1->page()->requestedUrl().toString(), expected, 15000);
         QCOMPARE(launcher.windowTitle(), caption);
         QCOMPARE(launcher.Edit1->isVisibleTo(&launcher), channel == 0);
         QCOMPARE(launcher.Button1->isVisibleTo(&launcher), channel == 0);
