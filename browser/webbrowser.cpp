@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
@@ -140,6 +141,20 @@ void WebBrowser::loadAfterBlankPage()
 {
     if (m_afterBlankPage)
         m_page->load(*std::exchange(m_afterBlankPage, std::nullopt));
+}
+
+// The scripts that the handlers just sent to the blank page (the loading
+// notice) run before it is left: one that runs while the next page is on its
+// way can stop that page's loading from ever ending.
+void WebBrowser::loadAfterPageScripts()
+{
+    if (!m_afterBlankPage)
+        return;
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
+                          [self = QPointer<WebBrowser>(this)](const QVariant &) {
+                              if (self)
+                                  self->loadAfterBlankPage();
+                          });
 }
 
 // The same course as the engine's blank page, unless a real address came first.
@@ -354,7 +369,7 @@ void WebBrowser::handleLoadFinished()
     emit DownloadComplete();
     emit DocumentComplete(true, LocationURL());
     if (blankPageDone)
-        loadAfterBlankPage();
+        loadAfterPageScripts();
     else if (reloadAfresh && !m_busy)
         m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }

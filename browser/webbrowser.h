@@ -101,6 +101,7 @@ private:
     void completeLazyBlankPage();
     void endPreparation();
     void loadAfterBlankPage();
+    void loadAfterPageScripts();
     void handleLoadFinished();
     void commitDocument(bool topLevel, const QString &url);
     void handleRendererGone(int status);
