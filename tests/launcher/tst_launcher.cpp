@@ -154,7 +154,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&launcher));
         WebBrowser *browser = launcher.WebBrowser1;
         browser->Navigate(q(server->url("/recorder")));
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->view()->focusProxy(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->LocationURL() == q(server->url("/recorder"))
+                                     && browser->view()->focusProxy(),
+                                 15000);
         // Page point (100, 100) on the screen: window, panel and browser offsets.
         const QPoint at = QPoint(360 + 370 - 2 + 100, 125 + 195 - 2 + 100);
         const QString x = QString::number(at.x()), y = QString::number(at.y());
