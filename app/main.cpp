@@ -4,12 +4,10 @@
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
 #include "platform/windowsystem.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -33,11 +31,7 @@ int main(int, char **argv)
     // engine gets to read options from it.
     int argc = 1;
     QApplication app(argc, argv);
-    // Qt's own texts, such as the exit question's buttons, in the player's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    InstallQtTranslations();
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
         BrowserProfile profile;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
@@ -105,12 +106,20 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
     }
     m_engineLoaded = true;
     m_blankWithoutProcess = false;
-    // The prepared blank page is a few milliseconds from done; loading over it
-    // would leave its late events to be taken for this page's.
-    if (m_preparingEngine)
-        m_afterPreparation = http;
-    else
-        m_page->load(http);
+    m_plainPage = postData.isEmpty() && headers.isEmpty();
+    m_reloadAfresh = m_afreshRequested;
+    // A blank page on its way is a few milliseconds from done. Loading over
+    // the prepared one would leave its late events to be taken for this
+    // page's; loading over a requested one would drop it and its completion
+    // (the launcher writes its loading notice there) while a slow server
+    // leaves the view empty.
+    if (m_preparingEngine || (m_blankLoading && !m_blankRequested)) {
+        m_afterBlankPage = http;
+        return;
+    }
+    m_afterBlankPage.reset();
+    m_blankLoading = m_blankRequested;
+    m_page->load(http);
 }
 
 void WebBrowser::PrepareEngine()
@@ -125,8 +134,27 @@ void WebBrowser::PrepareEngine()
 void WebBrowser::endPreparation()
 {
     m_preparingEngine = false;
-    if (m_afterPreparation)
-        m_page->load(*std::exchange(m_afterPreparation, std::nullopt));
+    loadAfterBlankPage();
+}
+
+void WebBrowser::loadAfterBlankPage()
+{
+    if (m_afterBlankPage)
+        m_page->load(*std::exchange(m_afterBlankPage, std::nullopt));
+}
+
+// The scripts that the handlers just sent to the blank page (the loading
+// notice) run before it is left: one that runs while the next page is on its
+// way can stop that page's loading from ever ending.
+void WebBrowser::loadAfterPageScripts()
+{
+    if (!m_afterBlankPage)
+        return;
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
+                          [self = QPointer<WebBrowser>(this)](const QVariant &) {
+                              if (self)
+                                  self->loadAfterBlankPage();
+                          });
 }
 
 // The same course as the engine's blank page, unless a real address came first.
@@ -144,8 +172,8 @@ void WebBrowser::Stop()
     // page yet. A requested blank page has nothing to load and ends the old
     // page's loading by replacing it; cancelling it would leave the old page
     // running out of sight.
-    if (m_afterPreparation)
-        m_afterPreparation.reset();
+    if (m_afterBlankPage)
+        m_afterBlankPage.reset();
     else if (!m_blankRequested)
         m_page->triggerAction(QWebEnginePage::Stop);
 }
@@ -165,6 +193,24 @@ void WebBrowser::Discard()
     // The engine discards only pages out of sight.
     if (!m_discardWhenLoaded && !m_page->isVisible())
         m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+}
+
+void WebBrowser::NavigateAfresh(const QString &url)
+{
+    // Only the engine's reload past its caches reaches the copies in memory,
+    // and a reload repeats the request behind the page: the page must have
+    // come from a plain request for this address.
+    if (m_plainPage && !m_busy && LocationURL() == url) {
+        NavigationRequest request{url, true, 0, QString(), QByteArray(), QString(), false};
+        raiseBeforeNavigate(request);
+        if (!request.Cancel)
+            m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        return;
+    }
+    // Otherwise the plain request first, then its reload.
+    m_afreshRequested = true;
+    Navigate(url);
+    m_afreshRequested = false;
 }
 
 void WebBrowser::SetBrowserVisible(bool visible)
@@ -226,6 +272,9 @@ bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
     // The program's own loads announced themselves in Navigate; reloads raise nothing.
     if (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeReload)
         return true;
+    // The page's own requests may carry what a reload would send again.
+    if (isMainFrame && type != QWebEnginePage::NavigationTypeRedirect)
+        m_plainPage = false;
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::erase_if(m_announced, [now](const Announced &a) { return now - a.at > kAnnouncementLifetimeMs; });
@@ -324,8 +373,15 @@ void WebBrowser::handleLoadFinished()
         commitDocument(true, LocationURL());
     m_busy = false;
     m_readyState = 4;
+    // What the handlers below navigate to goes ahead of a waiting address.
+    const bool blankPageDone = std::exchange(m_blankLoading, false);
+    const bool reloadAfresh = std::exchange(m_reloadAfresh, false);
     emit DownloadComplete();
     emit DocumentComplete(true, LocationURL());
+    if (blankPageDone)
+        loadAfterPageScripts();
+    else if (reloadAfresh && !m_busy)
+        m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
     if (m_discardWhenLoaded)
         Discard();
 }

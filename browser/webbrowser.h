@@ -55,6 +55,11 @@ public:
     // navigation brings the page back.
     void Discard();
 
+    // Navigate with a plain request, and every file of the page comes from
+    // its server again: the engine holds copies of what it loaded in memory,
+    // past the reach of a cleared cache.
+    void NavigateAfresh(const QString &url);
+
     // The control's own visibility flag: the page is shown only while it is set.
     void SetBrowserVisible(bool visible);
     bool BrowserVisible() const { return m_browserVisible; }
@@ -100,6 +105,8 @@ private:
     void handleLoadStarted();
     void completeLazyBlankPage();
     void endPreparation();
+    void loadAfterBlankPage();
+    void loadAfterPageScripts();
     void handleLoadFinished();
     void commitDocument(bool topLevel, const QString &url);
     void handleRendererGone(int status);
@@ -119,6 +126,10 @@ private:
     bool m_blankWithoutProcess = false; // showing a lazy blank page
     bool m_preparingEngine = false;     // the engine is loading a blank page no one sees
     bool m_discardWhenLoaded = false;
-    std::optional<QWebEngineHttpRequest> m_afterPreparation; // waits for that blank page
+    bool m_plainPage = false;    // the page came from a plain request of the program's
+    bool m_afreshRequested = false;
+    bool m_reloadAfresh = false; // the page loading is reloaded past the caches once it is up
+    bool m_blankLoading = false;        // the engine is loading a blank page the program asked for
+    std::optional<QWebEngineHttpRequest> m_afterBlankPage; // waits for either blank page
     std::vector<Announced> m_announced;
 };

@@ -191,6 +191,8 @@ void TForm2::buildTitleBar()
     Image1->setPixmap(LoadArtwork(QStringLiteral(":/game/logo.png")));
     Image1->setGeometry(0, 0, 146, 30);
     Label1 = new QLabel(QStringLiteral("   "), Panel4);
+    // The page's title, shown as written: a title is no markup of ours.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(152, 8, 350 - 152, 14);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette title = Label1->palette();
@@ -510,7 +512,13 @@ bool TForm2::AEMessage(QObject *, QEvent *event)
 void TForm2::RefreshGame()
 {
     const QString address = WebBrowser1->LocationURL();
-    if (RefreshesAddress(address))
+    if (!RefreshesAddress(address))
+        return;
+    // The engine's copies in memory outlive the clean; without this the
+    // player would go on seeing the old game until the program restarts.
+    if (std::exchange(m_cacheCleaned, false))
+        WebBrowser1->NavigateAfresh(address);
+    else
         WebBrowser1->Navigate(address);
 }
 
@@ -605,4 +613,5 @@ void TForm2::HandleFullScreenRequest(QWebEngineFullScreenRequest request)
 void TForm2::DeleteIECache()
 {
     ::DeleteIECache();
+    m_cacheCleaned = true;
 }

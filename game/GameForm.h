@@ -108,6 +108,7 @@ private:
 
     MessageHook *m_messageHook;
     bool m_exiting = false;
+    bool m_cacheCleaned = false; // the next refresh fetches the game's files afresh
     QPoint m_dragStart; // pointer position within the window at the press
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;

@@ -6,6 +6,9 @@ KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
 {
     if (key == Qt::Key_N && (modifiers & Qt::ControlModifier))
         return KeyAction::Drop;
+    // Keys with Alt are system keys: they go on to the page untouched.
+    if (modifiers & Qt::AltModifier)
+        return KeyAction::Pass;
     if (key == Qt::Key_F5)
         return KeyAction::Refresh;
     if (key == Qt::Key_F9 && started)

@@ -306,7 +306,7 @@ void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 void TForm1::WebBrowser1NavigateComplete2(bool, const QString &url)
 {
     const std::string address = ToAnsi(url);
-    if (LoadingNoticePending && address == "about:blank") {
+    if (ShowsLoadingNotice(LoadingNoticePending, address, ToAnsi(WebBrowser1->LocationURL()))) {
         for (const QString &script : kLoadingNotice)
             RunPageScript(script);
         LoadingNoticePending = false;

@@ -24,3 +24,8 @@ std::string GameAddressOf(std::string_view address)
         return {};
     return std::string(address.substr(kLoadGamePrefixBytes));
 }
+
+bool ShowsLoadingNotice(bool pending, std::string_view completed, std::string_view page)
+{
+    return pending && completed == "about:blank" && page == "about:blank";
+}

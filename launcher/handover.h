@@ -23,3 +23,8 @@ bool HasLoadGameMarker(std::string_view address);
 // The game address of a load-game link: the address without its first 18
 // bytes (one character and the marker), wherever the marker was found.
 std::string GameAddressOf(std::string_view address);
+
+// Whether a completed navigation brings the loading notice: only the first
+// blank page's own completion, while the notice is pending. A blank frame of
+// a partner's page never does: the notice would be written over that page.
+bool ShowsLoadingNotice(bool pending, std::string_view completed, std::string_view page);

@@ -189,6 +189,10 @@ private slots:
         QTest::newRow("F5") << int(Qt::Key_F5) << 0 << false << KeyAction::Refresh;
         QTest::newRow("F9 started") << int(Qt::Key_F9) << 0 << true << KeyAction::HideOrShow;
         QTest::newRow("F9 not started") << int(Qt::Key_F9) << 0 << false << KeyAction::Pass;
+        QTest::newRow("Alt+F5") << int(Qt::Key_F5) << int(Qt::AltModifier) << true << KeyAction::Pass;
+        QTest::newRow("Alt+F9 started") << int(Qt::Key_F9) << int(Qt::AltModifier) << true << KeyAction::Pass;
+        QTest::newRow("Ctrl+Alt+N") << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::AltModifier) << true
+                                    << KeyAction::Drop;
         QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << KeyAction::Pass;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true << KeyAction::Pass;
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << true << KeyAction::Pass;

@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
     }
 
+    // A title that looks like markup is shown character for character.
+    void titleIsPlainText()
+    {
+        const QString title = QStringLiteral("<img src=\"/pic.png\"><b>Keep</b>");
+        server->page("/tagged", "<!DOCTYPE html><title>" + title.toHtmlEscaped().toStdString() + "</title>");
+        form->show();
+        form->StartGameAtUrl(3, q(server->url("/tagged")));
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), title, 20000);
+        QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
+        QVERIFY(form->Label1->sizeHint().width() >= form->Label1->fontMetrics().horizontalAdvance(title));
+    }
+
     // Before the start a completed page changes nothing.
     void noDressingBeforeStart()
     {
@@ -213,8 +225,8 @@ private slots:
     }
 
     // F5 loads the current address again with a plain GET (also after a POST
-    // start); on the blank page it does nothing. Ctrl+N is dropped, Enter,
-    // Escape and other keys reach the page.
+    // start); on the blank page it does nothing. Ctrl+N is dropped; Alt+F5
+    // and Alt+F9 (system keys), Enter, Escape and other keys reach the page.
     void keysInThePage()
     {
         form->show();
@@ -228,9 +240,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
         QTRY_VERIFY(form->WebBrowser1->view()->focusProxy()->hasFocus());
         // The Ctrl key itself reaches the page; only its N is dropped.
-        xdo({"key", "a", "ctrl+n", "Return", "Escape", "BackSpace", "Left", "b"});
+        xdo({"key", "a", "ctrl+n", "alt+F5", "alt+F9", "Return", "Escape", "BackSpace", "Left", "b"});
         QTRY_COMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.documentElement.dataset.keys")).toString(),
-                     QStringLiteral("a,Control,Enter,Escape,Backspace,ArrowLeft,b,"));
+                     QStringLiteral("a,Control,Alt,F5,Alt,F9,Enter,Escape,Backspace,ArrowLeft,b,"));
+        QCOMPARE(server->requestsTo("/game").size(), size_t(1));
+        QVERIFY(form->isVisible());
 
         server->clearRequests();
         xdo({"key", "F5"});
@@ -240,6 +254,69 @@ private slots:
         QVERIFY(reload.body.empty());
         QVERIFY(reload.header("Content-Type").empty());
         QCOMPARE(form->isVisible(), true);
+    }
+
+    // After "清理缓存" the next F5 fetches every cleared file again, also one
+    // that its server lets keep for a year, with plain requests, and the
+    // session cookie stays; whether the game started with a plain request or
+    // with the login page's form.
+    void refreshAfterCleanFetchesAgain_data()
+    {
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("plain start, refreshed before") << false;
+        QTest::newRow("form start") << true;
+    }
+    void refreshAfterCleanFetchesAgain()
+    {
+        QFETCH(bool, posted);
+        server->handle("/play", [](const httplib::Request &req, httplib::Response &res) {
+            if (!req.has_header("Cookie"))
+                res.set_header("Set-Cookie", "session=s1; Path=/");
+            res.set_content("<title>Play</title><script src='/app.js'></script><img src='/art.png'>", "text/html");
+        });
+        server->handle("/(app\\.js|art\\.png)", [](const httplib::Request &req, httplib::Response &res) {
+            res.set_header("Cache-Control", "max-age=31536000");
+            res.set_content("/* " + req.path + " */", req.path.ends_with(".png") ? "image/png" : "text/javascript");
+        });
+        const char *files[] = {"/app.js", "/art.png"};
+        const auto loaded = [this] {
+            return QTest::qWaitFor([this] { return form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(); },
+                                   20000);
+        };
+        form->show();
+        if (posted)
+            form->StartGameWithRequest(3, q(server->url("/play")), 0, QByteArray("user=ann"),
+                                       QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
+        else
+            form->StartGameAtUrl(3, q(server->url("/play")));
+        for (const char *file : files)
+            QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo(file).size(), size_t(1), 20000);
+        QVERIFY(loaded());
+        if (!posted) {
+            // An ordinary F5 takes the files from the engine's copies.
+            server->clearRequests();
+            form->RefreshGame();
+            QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/play").size(), size_t(1), 20000);
+            QVERIFY(loaded());
+            for (const char *file : files)
+                QCOMPARE(server->requestsTo(file).size(), size_t(0));
+        }
+
+        form->N3->trigger();
+        server->clearRequests();
+        form->RefreshGame();
+        for (const char *file : files)
+            QTRY_VERIFY_WITH_TIMEOUT(!server->requestsTo(file).empty(), 20000);
+        QVERIFY(loaded());
+        for (const char *file : files) {
+            for (const auto &request : server->requestsTo(file))
+                QCOMPARE(request.header("Cookie"), std::string("session=s1"));
+        }
+        for (const auto &play : server->requestsTo("/play")) {
+            QCOMPARE(play.method, std::string("GET"));
+            QCOMPARE(play.header("Cookie"), std::string("session=s1"));
+        }
+        QCOMPARE(form->Label1->text(), QStringLiteral("Play"));
     }
 
     // F9 hides the started game to the tray; a click on the tray icon brings

@@ -42,7 +42,10 @@ private slots:
         const auto which = ProgramWindows::Window(window);
         p.open(which, q(server.url("/page")));
         WebBrowser *browser = p.browserOf(which);
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->renderProcessPid() > 0, 20000);
+        // The page itself, not the blank page the launcher shows before it.
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->title() == "page"
+                                     && browser->page()->renderProcessPid() > 0,
+                                 20000);
         QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/page").size(), size_t(1), 10000);
 
         ::kill(pid_t(browser->page()->renderProcessPid()), SIGKILL);

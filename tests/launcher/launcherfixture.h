@@ -1,6 +1,8 @@
 #pragma once
 
 #include "browser/webbrowser.h"
+#include "channels/channeltable.h"
+#include "controls/MyImage.h"
 #include "launcher/EnterForm.h"
 
 #include <QtTest>
@@ -23,3 +25,29 @@ inline QString q(const std::string &s)
 {
     return QString::fromStdString(s);
 }
+
+// The address of a channel's quick link.
+inline QString address(std::int32_t channel, LinkColumn column)
+{
+    const std::string_view a = LinkOf(*FindChannelEntry(channel), column)->Address;
+    return QString::fromUtf8(a.data(), qsizetype(a.size()));
+}
+
+// The launcher's button of a quick-link column.
+inline TGraphicControl1 *buttonOf(TForm1 &launcher, LinkColumn column)
+{
+    switch (column) {
+    case LinkColumn::SiteLink:
+        return launcher.GraphicControl12;
+    case LinkColumn::RechargeLink:
+        return launcher.GraphicControl13;
+    case LinkColumn::ServiceLink:
+        return launcher.GraphicControl14;
+    case LinkColumn::ForumLink:
+        return launcher.GraphicControl15;
+    }
+    return nullptr;
+}
+
+inline const LinkColumn kColumns[] = {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink,
+                                      LinkColumn::ForumLink};

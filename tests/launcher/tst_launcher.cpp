@@ -99,11 +99,10 @@ private slots:
         QCOMPARE(ChannelId, channel);
         QVERIFY(LoadingNoticePending);
         QVERIFY(!GameStarted);
-        const QString requested = launcher.WebBrowser1->page()->requestedUrl().toString();
-        if (login)
-            QCOMPARE(requested, QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()));
-        else
-            QCOMPARE(requested, QString("about:blank"));
+        // The login page is requested once the blank page is up.
+        const QString expected =
+            login ? QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()) : QString("about:blank");
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.WebBrowser1->page()->requestedUrl().toString(), expected, 15000);
         QCOMPARE(launcher.windowTitle(), caption);
         QCOMPARE(launcher.Edit1->isVisibleTo(&launcher), channel == 0);
         QCOMPARE(launcher.Button1->isVisibleTo(&launcher), channel == 0);
@@ -155,7 +154,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&launcher));
         WebBrowser *browser = launcher.WebBrowser1;
         browser->Navigate(q(server->url("/recorder")));
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->view()->focusProxy(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->LocationURL() == q(server->url("/recorder"))
+                                     && browser->view()->focusProxy(),
+                                 15000);
         // Page point (100, 100) on the screen: window, panel and browser offsets.
         const QPoint at = QPoint(360 + 370 - 2 + 100, 125 + 195 - 2 + 100);
         const QString x = QString::number(at.x()), y = QString::number(at.y());

@@ -105,6 +105,28 @@ private slots:
             QCOMPARE(QByteArray::fromStdString(GameAddressOf(text)), game);
     }
 
+    void loadingNotice_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QByteArray>("completed");
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("first blank page") << true << QByteArray("about:blank") << QByteArray("about:blank") << true;
+        QTest::newRow("already shown") << false << QByteArray("about:blank") << QByteArray("about:blank") << false;
+        QTest::newRow("capital letter") << true << QByteArray("About:blank") << QByteArray("About:blank") << false;
+        QTest::newRow("blank frame of a partner's page")
+            << true << QByteArray("about:blank") << QByteArray("http://login.example/") << false;
+        QTest::newRow("partner's page") << true << QByteArray("http://login.example/")
+                                        << QByteArray("http://login.example/") << false;
+    }
+    void loadingNotice()
+    {
+        QFETCH(bool, pending);
+        QFETCH(QByteArray, completed);
+        QFETCH(QByteArray, page);
+        QTEST(ShowsLoadingNotice(pending, completed.toStdString(), page.toStdString()), "shown");
+    }
+
     void quickLinks_data()
     {
         QTest::addColumn<int>("channel");

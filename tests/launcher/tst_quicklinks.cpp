@@ -12,30 +12,6 @@
 
 namespace {
 
-QString address(std::int32_t channel, LinkColumn column)
-{
-    const std::string_view a = LinkOf(*FindChannelEntry(channel), column)->Address;
-    return QString::fromUtf8(a.data(), qsizetype(a.size()));
-}
-
-TGraphicControl1 *buttonOf(TForm1 &launcher, LinkColumn column)
-{
-    switch (column) {
-    case LinkColumn::SiteLink:
-        return launcher.GraphicControl12;
-    case LinkColumn::RechargeLink:
-        return launcher.GraphicControl13;
-    case LinkColumn::ServiceLink:
-        return launcher.GraphicControl14;
-    case LinkColumn::ForumLink:
-        return launcher.GraphicControl15;
-    }
-    return nullptr;
-}
-
-const LinkColumn kColumns[] = {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink,
-                               LinkColumn::ForumLink};
-
 // A launcher of a channel on a blank page, with what its clicks cause.
 struct Launcher {
     TForm1 form;
