@@ -6,6 +6,7 @@
 #include "browser/popupwindow.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTimer>
@@ -14,11 +15,16 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <csignal>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // How long a navigation the frame script announced waits for the engine.
 constexpr qint64 kAnnouncementLifetimeMs = 5000;
+// How long a page may take to answer before it counts as stuck in its script.
+constexpr int kHungPagePatience = 3000;
 
 QString bridgeScriptSource(const QString &token, int pageId)
 {
@@ -175,6 +181,26 @@ void WebBrowser::RunProgramScript(const QString &script, const std::function<voi
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
     else
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void WebBrowser::NavigateOrRevive(const QString &url)
+{
+    // The engine cannot stop a page's script or replace its process; the
+    // process's end is what brings such a page back.
+    const auto settled = std::make_shared<bool>(false);
+    QPointer<WebBrowser> self(this);
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, settled, url](const QVariant &) {
+        if (self && !std::exchange(*settled, true))
+            self->Navigate(url);
+    });
+    QTimer::singleShot(kHungPagePatience, this, [this, settled, url] {
+        if (std::exchange(*settled, true))
+            return;
+        if (const qint64 renderer = m_page->renderProcessPid(); renderer > 0)
+            ::kill(pid_t(renderer), SIGKILL);
+        else
+            Navigate(url);
+    });
 }
 
 void WebBrowser::raiseBeforeNavigate(NavigationRequest &request)

@@ -60,6 +60,10 @@ public:
     // Runs a script in the program's own world (same document, the page's
     // globals out of reach); the callback gets its result.
     void RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
+    // Loads `url` as Navigate does. A page stuck in a script of its own cannot
+    // take a new load: one that does not answer within a few seconds loses its
+    // process instead, and comes back the way it does after a crash.
+    void NavigateOrRevive(const QString &url);
 
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }

@@ -497,7 +497,7 @@ void TForm2::RefreshGame()
 {
     const QString address = WebBrowser1->LocationURL();
     if (RefreshesAddress(address))
-        WebBrowser1->Navigate(address);
+        WebBrowser1->NavigateOrRevive(address);
 }
 
 void TForm2::ToggleHidden()
