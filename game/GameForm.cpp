@@ -495,8 +495,8 @@ bool TForm2::AEMessage(QObject *, QEvent *event)
 
 void TForm2::RefreshGame()
 {
-    const QString address = WebBrowser1->LocationURL();
-    if (RefreshesAddress(address))
+    const QString address = AddressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
+    if (!address.isEmpty() && RefreshesAddress(address))
         WebBrowser1->NavigateOrRevive(address);
 }
 
