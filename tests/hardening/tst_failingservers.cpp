@@ -1,14 +1,13 @@
 #include "browser/popupwindow.h"
+#include "brokenserver.h"
 #include "programwindows.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QWebEngineView>
 #include <httplib.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -16,38 +15,6 @@ QString q(const std::string &s)
 {
     return QString::fromStdString(s);
 }
-
-// A partner server that fails at the socket: it answers part of a page and
-// then resets the connection, or never answers at all.
-class BrokenServer : public QTcpServer
-{
-public:
-    enum Failure { ResetMidPage, Stall };
-
-    explicit BrokenServer(Failure failure)
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this, failure] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                ++connections;
-                if (failure == Stall)
-                    continue; // kept open, never answered
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n"
-                                  "<title>part</title><p>the first part of the page");
-                    socket->flush();
-                    // No linger time: closing sends a reset instead of a FIN.
-                    const linger reset{1, 0};
-                    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-                    socket->abort();
-                    socket->deleteLater();
-                });
-            }
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/page").arg(serverPort()); }
-    int connections = 0;
-};
 
 // A loopback port that nothing listens on.
 QString refusingUrl()
