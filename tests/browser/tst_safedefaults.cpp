@@ -82,6 +82,16 @@ QByteArray readUntil(QProcess &child, const QByteArray &marker)
     return out;
 }
 
+// "/set?v=NAME" logs NAME in with a cookie `who` (with `attributes`); "/check" is a plain page.
+void serveLoginPages(FixtureServer &server, const std::string &attributes)
+{
+    server.handle("/set", [attributes](const httplib::Request &req, httplib::Response &res) {
+        res.set_header("Set-Cookie", "who=" + req.get_param_value("v") + attributes + "; Path=/");
+        res.set_content("set", "text/html");
+    });
+    server.page("/check", "check");
+}
+
 bool isChild()
 {
     return !qEnvironmentVariableIsEmpty("VELDMOOR_CHILD");
@@ -274,11 +284,7 @@ private slots:
         if (isChild())
             QSKIP("parent only");
         FixtureServer server;
-        server.handle("/set", [](const httplib::Request &req, httplib::Response &res) {
-            res.set_header("Set-Cookie", "who=" + req.get_param_value("v") + "; Path=/");
-            res.set_content("set", "text/html");
-        });
-        server.page("/check", "check");
+        serveLoginPages(server, "");
         QTemporaryDir home;
         auto run = [&](const std::string &path) {
             QProcess *child = startChild("childLoadsAndWaits", home.path());
@@ -372,11 +378,7 @@ private slots:
         if (damage == "full" && !root)
             QSKIP("a full disk needs a small file system, which only root can mount here");
         FixtureServer server;
-        server.handle("/set", [](const httplib::Request &req, httplib::Response &res) {
-            res.set_header("Set-Cookie", "who=" + req.get_param_value("v") + "; Max-Age=3600; Path=/");
-            res.set_content("set", "text/html");
-        });
-        server.page("/check", "check");
+        serveLoginPages(server, "; Max-Age=3600");
         QTemporaryDir home;
         const QString profile = home.filePath("data/veldmoor/profile");
         const QString cache = home.filePath("cache/veldmoor/profile");
