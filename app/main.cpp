@@ -5,6 +5,7 @@
 #include "launcher/EnterForm.h"
 #include "platform/windowsystem.h"
 #include "platform/qttranslations.h"
+#include "platform/sessionsignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,6 +40,13 @@ int main(int, char **argv)
         TForm3 cacheDialog;
         TForm2 gameWindow;
         launcher.setGameWindow(&gameWindow);
+        // Made once the engine runs, which sets its own signal dispositions as it starts.
+        SessionSignals sessionEnd;
+        // The session's end is the tray's "退出": no question, even one already open.
+        QObject::connect(&sessionEnd, &SessionSignals::ended, &app, [&] {
+            launcher.close();
+            gameWindow.ExitGame();
+        });
         launcher.show();
         app.exec();
     } catch (const std::exception &error) {

@@ -5,6 +5,7 @@
 #include "browser/navigationbridge.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
@@ -26,8 +27,20 @@ BrowserProfile::BrowserProfile()
     m_folder = ClaimProfileFolder(data);
     if (m_folder.name.isEmpty())
         throw std::runtime_error("Too many copies of Veldmoor are running: close one and start again.");
-    m_profile->setPersistentStoragePath(QDir(data).filePath(m_folder.name));
+    const QString storage = QDir(data).filePath(m_folder.name);
+    if (const QString aside = SetAsideBrokenCookies(storage); !aside.isEmpty())
+        qWarning().noquote() << QStringLiteral("Veldmoor: the saved logins could not be read; the file is kept as %1 "
+                                               "and the player logs in again.")
+                                    .arg(QDir::toNativeSeparators(aside));
+    m_profile->setPersistentStoragePath(storage);
     m_profile->setCachePath(QDir(cache).filePath(m_folder.name));
+    // The program runs on without them; the player learns once why a login is
+    // not kept, rather than from the engine's failing writes.
+    for (const QString &folder : {m_profile->persistentStoragePath(), m_profile->cachePath()})
+        if (const QString problem = FolderWriteProblem(folder); !problem.isEmpty())
+            qWarning().noquote() << QStringLiteral("Veldmoor: cannot save in %1 (%2): logins and the cache made now "
+                                                   "will not be kept.")
+                                        .arg(QDir::toNativeSeparators(folder), problem);
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     // Partners log players in with session cookies; keep them across starts.
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);

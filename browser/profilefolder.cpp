@@ -1,6 +1,9 @@
 #include "browser/profilefolder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 
 QString ProfileFolderName(int copy)
 {
@@ -19,4 +22,55 @@ ProfileFolder ClaimProfileFolder(const QString &lockDir, int maxCopies)
             return {name, std::move(lock)};
     }
     return {};
+}
+
+QString FolderWriteProblem(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot be made");
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+    if (!probe.open())
+        return probe.errorString();
+    // A disk that is full takes a new empty file but not its first page.
+    const QByteArray page(4096, '\0');
+    if (probe.write(page) != page.size() || !probe.flush())
+        return probe.errorString();
+    return {};
+}
+
+bool IsBrokenDatabase(const QByteArray &head, qint64 size)
+{
+    if (size == 0)
+        return false;
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (head.size() < 100 || !head.startsWith(magic))
+        return true;
+    const auto u8 = [&](int at) { return quint32(quint8(head[at])); };
+    const auto be32 = [&](int at) { return u8(at) << 24 | u8(at + 1) << 16 | u8(at + 2) << 8 | u8(at + 3); };
+    const quint32 pageSize = (u8(16) << 8 | u8(17)) == 1 ? 65536 : (u8(16) << 8 | u8(17));
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return true;
+    // The page count is only kept by writers that also stamp it valid.
+    const quint32 pages = be32(28);
+    const bool countValid = pages > 0 && be32(92) == be32(24);
+    return countValid && size < qint64(pageSize) * pages;
+}
+
+QString SetAsideBrokenCookies(const QString &profileFolder)
+{
+    const QDir folder(profileFolder);
+    QFile cookies(folder.filePath(QStringLiteral("Cookies")));
+    if (!cookies.open(QIODevice::ReadOnly))
+        return {};
+    const bool broken = IsBrokenDatabase(cookies.read(100), cookies.size());
+    cookies.close();
+    if (!broken)
+        return {};
+    const QString aside = cookies.fileName() + QStringLiteral(".broken-")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    if (!QFile::rename(cookies.fileName(), aside))
+        return {};
+    // Its journal belongs to it, not to the new database.
+    QFile::rename(cookies.fileName() + QStringLiteral("-journal"), aside + QStringLiteral("-journal"));
+    return aside;
 }

@@ -19,3 +19,18 @@ QString ProfileFolderName(int copy); // 1 -> "profile", 2 -> "profile-2", ...
 // Takes the first free folder name under lockDir; empty name when even the
 // last of maxCopies is held.
 ProfileFolder ClaimProfileFolder(const QString &lockDir, int maxCopies = 16);
+
+// Why `folder` cannot hold what the engine saves there (it cannot be made, is
+// read-only, or has no room for a small file); empty when it can.
+QString FolderWriteProblem(const QString &folder);
+
+// Whether a database file cannot be what SQLite wrote: not its header, or
+// shorter than the pages its header counts. `head` is the file's first 100
+// bytes. An empty file is a new database.
+bool IsBrokenDatabase(const QByteArray &head, qint64 size);
+
+// The engine cannot read a broken cookie database and then saves no cookie at
+// all for the session; it is moved aside (never deleted) before the engine
+// starts, so that the engine begins a new one. The name it was moved to;
+// empty when it was sound or missing.
+QString SetAsideBrokenCookies(const QString &profileFolder);

@@ -6,6 +6,7 @@
 #include "browser/popupwindow.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -15,11 +16,16 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <csignal>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // How long a navigation the frame script announced waits for the engine.
 constexpr qint64 kAnnouncementLifetimeMs = 5000;
+// How long a page may take to answer before it counts as stuck in its script.
+constexpr int kHungPagePatience = 3000;
 
 QString bridgeScriptSource(const QString &token, int pageId)
 {
@@ -231,6 +237,34 @@ void WebBrowser::RunProgramScript(const QString &script, const std::function<voi
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
     else
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void WebBrowser::NavigateOrRevive(const QString &url, bool afresh)
+{
+    // The engine cannot stop a page's script or replace its process; the
+    // process's end is what brings such a page back.
+    const auto settled = std::make_shared<bool>(false);
+    QPointer<WebBrowser> self(this);
+    const auto load = [self, url, afresh] {
+        if (!self)
+            return;
+        if (afresh)
+            self->NavigateAfresh(url);
+        else
+            self->Navigate(url);
+    };
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [settled, load](const QVariant &) {
+        if (!std::exchange(*settled, true))
+            load();
+    });
+    QTimer::singleShot(kHungPagePatience, this, [this, settled, load] {
+        if (std::exchange(*settled, true))
+            return;
+        if (const qint64 renderer = m_page->renderProcessPid(); renderer > 0)
+            ::kill(pid_t(renderer), SIGKILL);
+        else
+            load();
+    });
 }
 
 void WebBrowser::raiseBeforeNavigate(NavigationRequest &request)

@@ -70,6 +70,11 @@ public:
     // Runs a script in the program's own world (same document, the page's
     // globals out of reach); the callback gets its result.
     void RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
+    // Loads `url` as Navigate does, or as NavigateAfresh does when `afresh`. A
+    // page stuck in a script of its own cannot take a new load: one that does
+    // not answer within a few seconds loses its process instead, and comes
+    // back the way it does after a crash (its copies in memory go with it).
+    void NavigateOrRevive(const QString &url, bool afresh = false);
 
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }

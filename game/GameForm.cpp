@@ -511,15 +511,12 @@ bool TForm2::AEMessage(QObject *, QEvent *event)
 
 void TForm2::RefreshGame()
 {
-    const QString address = WebBrowser1->LocationURL();
-    if (!RefreshesAddress(address))
+    const QString address = AddressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
+    if (address.isEmpty() || !RefreshesAddress(address))
         return;
-    // The engine's copies in memory outlive the clean; without this the
+    // The engine's copies in memory outlive the clean; without a fresh load the
     // player would go on seeing the old game until the program restarts.
-    if (std::exchange(m_cacheCleaned, false))
-        WebBrowser1->NavigateAfresh(address);
-    else
-        WebBrowser1->Navigate(address);
+    WebBrowser1->NavigateOrRevive(address, std::exchange(m_cacheCleaned, false));
 }
 
 void TForm2::ToggleHidden()

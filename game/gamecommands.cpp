@@ -34,3 +34,8 @@ bool RefreshesAddress(const QString &address)
 {
     return !address.contains(QLatin1String("about:blank"), Qt::CaseSensitive);
 }
+
+QString AddressToRefresh(const QString &location, const QString &requested)
+{
+    return location.isEmpty() ? requested : location;
+}

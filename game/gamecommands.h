@@ -30,6 +30,9 @@ bool AsksBeforeExit(std::int32_t channel);
 
 // RefreshGame reloads the current address unless it is the blank page.
 bool RefreshesAddress(const QString &address);
+// The address RefreshGame reloads: the page's own, or, while the first page
+// has not arrived (a server that stalls or fails), the one asked for.
+QString AddressToRefresh(const QString &location, const QString &requested);
 
 // The title bar is force-refreshed at most once per interval; ticks are
 // milliseconds compared modulo 2^32.

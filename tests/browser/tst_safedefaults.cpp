@@ -8,12 +8,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <httplib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +52,10 @@ int freePort()
 }
 
 // Starts this test program again in child mode, on the same throwaway home.
-QProcess *startChild(const QString &function, const QString &home, const QProcessEnvironment &extra = {})
+// With `mounts`, a shell command, the child runs in a mount namespace of its
+// own after that command (as root, which may mount).
+QProcess *startChild(const QString &function, const QString &home, const QProcessEnvironment &extra = {},
+                     const QString &mounts = {})
 {
     auto *child = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -59,7 +65,11 @@ QProcess *startChild(const QString &function, const QString &home, const QProces
         env.insert(key, extra.value(key));
     child->setProcessEnvironment(env);
     // The child's own test log stays out of the pipe the parent reads.
-    child->start(QCoreApplication::applicationFilePath(), {function, "-o", "/dev/null,txt"});
+    const QStringList arguments{QCoreApplication::applicationFilePath(), function, "-o", "/dev/null,txt"};
+    if (mounts.isEmpty())
+        child->start(arguments.first(), arguments.mid(1));
+    else
+        child->start("unshare", QStringList{"-m", "sh", "-c", mounts + " && exec \"$0\" \"$@\""} + arguments);
     child->waitForStarted();
     return child;
 }
@@ -70,6 +80,16 @@ QByteArray readUntil(QProcess &child, const QByteArray &marker)
     while (!out.contains(marker) && child.waitForReadyRead(60000))
         out += child.readAllStandardOutput();
     return out;
+}
+
+// "/set?v=NAME" logs NAME in with a cookie `who` (with `attributes`); "/check" is a plain page.
+void serveLoginPages(FixtureServer &server, const std::string &attributes)
+{
+    server.handle("/set", [attributes](const httplib::Request &req, httplib::Response &res) {
+        res.set_header("Set-Cookie", "who=" + req.get_param_value("v") + attributes + "; Path=/");
+        res.set_content("set", "text/html");
+    });
+    server.page("/check", "check");
 }
 
 bool isChild()
@@ -264,11 +284,7 @@ private slots:
         if (isChild())
             QSKIP("parent only");
         FixtureServer server;
-        server.handle("/set", [](const httplib::Request &req, httplib::Response &res) {
-            res.set_header("Set-Cookie", "who=" + req.get_param_value("v") + "; Path=/");
-            res.set_content("set", "text/html");
-        });
-        server.page("/check", "check");
+        serveLoginPages(server, "");
         QTemporaryDir home;
         auto run = [&](const std::string &path) {
             QProcess *child = startChild("childLoadsAndWaits", home.path());
@@ -291,6 +307,156 @@ private slots:
         again->write("quit\n");
         QVERIFY(again->waitForFinished(30000));
         QCOMPARE(q(server.requestsTo("/check").at(0).header("Cookie")), QString("who=first"));
+    }
+
+    void brokenDatabases_data()
+    {
+        const auto header = [](int pageSize, quint32 pages, bool countValid) {
+            QByteArray head("SQLite format 3\0", 16);
+            head.resize(100, '\0');
+            head[16] = char(pageSize >> 8);
+            head[17] = char(pageSize & 0xff);
+            for (const auto &[at, value] : {std::pair(24, 7u), std::pair(28, pages), std::pair(92, countValid ? 7u : 6u)})
+                for (int i = 0; i < 4; ++i)
+                    head[at + i] = char(value >> (24 - 8 * i));
+            return head;
+        };
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("empty file: a new database") << QByteArray() << qint64(0) << false;
+        QTest::newRow("random bytes") << QByteArray(100, '\x5a') << qint64(65536) << true;
+        QTest::newRow("shorter than a header") << QByteArray("SQLite format 3") << qint64(15) << true;
+        QTest::newRow("whole") << header(4096, 5, true) << qint64(20480) << false;
+        QTest::newRow("grown past its count") << header(4096, 5, true) << qint64(24576) << false;
+        QTest::newRow("truncated") << header(4096, 5, true) << qint64(10240) << true;
+        QTest::newRow("count not kept") << header(4096, 5, false) << qint64(4096) << false;
+        QTest::newRow("page size 65536") << header(1, 2, true) << qint64(131072) << false;
+        QTest::newRow("page size not a power of two") << header(1000, 1, true) << qint64(1000) << true;
+    }
+    void brokenDatabases()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(bool, broken);
+        QCOMPARE(IsBrokenDatabase(head, size), broken);
+    }
+
+    void folderWriteProblems()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(FolderWriteProblem(dir.filePath("profile")), QString());
+        QVERIFY(QDir(dir.filePath("profile")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QFile file(dir.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(!FolderWriteProblem(dir.filePath("file/profile")).isEmpty());
+    }
+
+    // A damaged profile: the program still starts on the player's profile,
+    // loads and plays; it never deletes what it can read; what it cannot save
+    // it says once on standard error.
+    void damagedProfileStillPlays_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("cookieRead");  // the earlier login reaches the server
+        QTest::addColumn<bool>("saves");       // the new login is there at the next start
+        QTest::newRow("lock of a killed copy") << "killed" << true << true;
+        QTest::newRow("random cookie database") << "random" << false << true;
+        QTest::newRow("truncated cookie database") << "truncated" << false << true;
+        QTest::newRow("profile folder read-only") << "read-only profile" << true << false;
+        QTest::newRow("cache folder read-only") << "read-only cache" << true << true;
+        QTest::newRow("disk full") << "full" << true << false;
+    }
+    void damagedProfileStillPlays()
+    {
+        if (isChild())
+            QSKIP("parent only");
+        QFETCH(QString, damage);
+        QFETCH(bool, cookieRead);
+        QFETCH(bool, saves);
+        const bool root = geteuid() == 0;
+        if (damage == "full" && !root)
+            QSKIP("a full disk needs a small file system, which only root can mount here");
+        FixtureServer server;
+        serveLoginPages(server, "; Max-Age=3600");
+        QTemporaryDir home;
+        const QString profile = home.filePath("data/veldmoor/profile");
+        const QString cache = home.filePath("cache/veldmoor/profile");
+        const auto run = [&](const std::string &path, const QString &mounts = {}) {
+            std::unique_ptr<QProcess> child(startChild("childLoadsAndWaits", home.path(), {}, mounts));
+            child->write((server.url(path) + "\n").c_str());
+            const QByteArray out = readUntil(*child, "loaded");
+            return std::pair(std::move(child), out);
+        };
+        const auto quit = [](QProcess &child) {
+            child.write("quit\n");
+            return child.waitForFinished(30000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        };
+        {
+            auto [first, out] = run("/set?v=kept");
+            QVERIFY(out.contains("loaded"));
+            QVERIFY(quit(*first));
+        }
+        QVERIFY(QFile::exists(profile + "/Cookies"));
+
+        QString mounts;
+        const auto readOnly = [&](const QString &folder) {
+            if (root)
+                mounts = QString("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1'").arg(folder);
+            else
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        };
+        if (damage == "killed") {
+            auto [killed, out] = run("/check");
+            QVERIFY(out.contains("loaded"));
+            killed->kill();
+            QVERIFY(killed->waitForFinished(30000));
+        } else if (damage == "random" || damage == "truncated") {
+            QFile cookies(profile + "/Cookies");
+            if (damage == "random") {
+                QVERIFY(cookies.open(QIODevice::WriteOnly));
+                QByteArray noise(64 * 1024, '\0');
+                for (char &c : noise)
+                    c = char(QRandomGenerator::global()->generate());
+                cookies.write(noise);
+            } else {
+                QVERIFY(cookies.resize(cookies.size() / 2));
+            }
+        } else if (damage == "read-only profile") {
+            readOnly(profile);
+        } else if (damage == "read-only cache") {
+            readOnly(cache);
+        } else if (damage == "full") {
+            // A small file system holding the profile, filled to the last block.
+            mounts = QString("mount -t tmpfs -o size=2m tmpfs '%1' && cp -a '%2/.' '%1' && mount --bind '%1' '%2' "
+                             "&& (dd if=/dev/zero of='%1/filler' bs=4k 2>/dev/null; true)")
+                         .arg(home.filePath("small"), profile);
+            QVERIFY(QDir().mkpath(home.filePath("small")));
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        {
+            server.clearRequests();
+            auto [damaged, out] = run("/set?v=new", mounts);
+            QVERIFY2(out.contains("folder=profile\n") && out.contains("loaded"), out.constData());
+            QCOMPARE(q(server.requestsTo("/set").at(0).header("Cookie")), cookieRead ? QString("who=kept") : QString());
+            QVERIFY(quit(*damaged));
+            const QString errors = QString::fromLocal8Bit(damaged->readAllStandardError());
+            const bool unwritable = damage.startsWith("read-only") || damage == "full";
+            QCOMPARE(errors.count("Veldmoor: cannot save in"), unwritable ? 1 : 0);
+            QCOMPARE(errors.count("Veldmoor: the saved logins could not be read"), cookieRead ? 0 : 1);
+        }
+        // What could not be read is kept aside, not deleted.
+        QCOMPARE(QDir(profile).entryList({"Cookies.broken-*"}).filter(QRegularExpression("\\d$")).size(), cookieRead ? 0 : 1);
+        if (!root)
+            QVERIFY(QFile::setPermissions(damage.endsWith("cache") ? cache : profile,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        server.clearRequests();
+        auto [again, out] = run("/check");
+        QVERIFY(out.contains("loaded"));
+        QVERIFY(quit(*again));
+        QCOMPARE(q(server.requestsTo("/check").at(0).header("Cookie")), saves ? QString("who=new") : QString("who=kept"));
     }
 
     // Child mode: loads the address on the first line of standard input (or a

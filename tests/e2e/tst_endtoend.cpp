@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -177,10 +178,17 @@ class TestEndToEnd : public QObject
                            "+repage", QDir(folder).absoluteFilePath(name + ".png")});
     }
 
-    void startClient()
+    static void prepareHome(const QString &home)
+    {
+        for (const char *dir : {"data", "cache", "config", "Desktop"})
+            QDir(home).mkpath(dir);
+    }
+
+    void startClient() { startClient(m_home.path()); }
+
+    void startClient(const QString &home)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString home = m_home.path();
         environment.insert("HOME", home);
         environment.insert("XDG_DATA_HOME", home + "/data");
         environment.insert("XDG_CACHE_HOME", home + "/cache");
@@ -195,9 +203,25 @@ class TestEndToEnd : public QObject
         QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
     }
 
+    // Name and password typed into the login page, Enter logs in.
+    void logIn(const QString &player)
+    {
+        QVERIFY(!m_launcher.isEmpty());
+        activate(m_launcher);
+        const qsizetype since = mark();
+        // A click on the page's empty top left, then Tab into the name field.
+        click(m_launcher, QPoint(370 + 30, 195 + 20));
+        key("Tab");
+        xdotool({"type", "--delay", "40", player});
+        key("Tab");
+        xdotool({"type", "--delay", "40", "ember-42"});
+        key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "POST /login session=-"), kWait);
+    }
+
     // The lobby's "Enter game", reached by Tab, hands over to the game window,
     // which posts the form again.
-    void enterGame()
+    void handOver(const QString &player)
     {
         const qsizetype since = mark();
         QVERIFY(retryUntil(
@@ -209,7 +233,14 @@ class TestEndToEnd : public QObject
                 key("Tab");
                 key("Return");
             },
-            [&] { return logged(since, QString("POST /game\\?server=1 session=%1").arg(kPlayer)); }));
+            [&] { return logged(since, QString("POST /game\\?server=1 session=%1").arg(player)); }));
+    }
+
+    void enterGame(const QString &player = kPlayer)
+    {
+        handOver(player);
+        if (QTest::currentTestFailed())
+            return;
         const std::optional<Window> game = waitForWindow([&](const Window &w) { return w.name == "Veldmoor" && w.id != m_launcher; });
         QVERIFY(game);
         QVERIFY(waitUntilGone(m_launcher));
@@ -238,8 +269,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        for (const char *dir : {"data", "cache", "config", "Desktop"})
-            QDir(m_home.path()).mkpath(dir);
+        prepareHome(m_home.path());
         QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing (tools/install-deps)");
         QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs a display: run under tools/with-display");
 
@@ -302,19 +332,8 @@ private slots:
     // "Enter game" hands over to the game window, which posts the form again.
     void logInHandsOverToGame()
     {
-        QVERIFY(!m_launcher.isEmpty());
-        activate(m_launcher);
-        qsizetype since = mark();
-        // A click on the page's empty top left, then Tab into the name field.
-        click(m_launcher, QPoint(370 + 30, 195 + 20));
-        key("Tab");
-        xdotool({"type", "--delay", "40", kPlayer});
-        key("Tab");
-        xdotool({"type", "--delay", "40", "ember-42"});
-        key("Return");
-        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "POST /login session=-"), kWait);
-
-        since = mark();
+        logIn(kPlayer);
+        const qsizetype since = mark();
         enterGame();
         if (QTest::currentTestFailed())
             return;
@@ -410,6 +429,62 @@ private slots:
             return;
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /assets/game.js .*"), kWait);
         closeGame();
+    }
+
+    // The desktop session's end (log-out, shut-down, a service manager, the
+    // terminal going, Ctrl+C) ends the program as the tray's "退出" does, also
+    // with the close question open: exit code 0 within seconds, and a login
+    // made a moment before is there at the next start.
+    void sessionEndKeepsFreshLogin_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("questionOpen");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
+        QTest::newRow("SIGINT") << SIGINT << false;
+        QTest::newRow("SIGHUP") << SIGHUP << false;
+        QTest::newRow("SIGTERM, close question open") << SIGTERM << true;
+    }
+    void sessionEndKeepsFreshLogin()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, questionOpen);
+        const QString player = QString("Fen Runner %1").arg(signal);
+        QTemporaryDir home;
+        prepareHome(home.path());
+        qsizetype since = mark();
+        startClient(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
+        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
+        QVERIFY(launcher);
+        m_launcher = launcher->id;
+        logIn(player);
+        QElapsedTimer sinceLogIn;
+        sinceLogIn.start();
+        if (questionOpen) {
+            enterGame(player);
+            if (QTest::currentTestFailed())
+                return;
+            click(m_game, QPoint(geometryOf(m_game).width() - 23, 16));
+            QVERIFY(waitForWindow([](const Window &w) { return w.name == "提示"; }));
+        } else {
+            handOver(player);
+        }
+
+        const qint64 loggedInFor = sinceLogIn.elapsed();
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(m_client.processId()), signal);
+        QVERIFY(m_client.waitForFinished(10000));
+        qInfo("signal %lld ms after the log-in; ended %lld ms after it", loggedInFor, ending.elapsed());
+        QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_client.exitCode(), 0);
+
+        since = mark();
+        startClient(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /login session=%1").arg(player)), kWait);
+        ::kill(pid_t(m_client.processId()), SIGTERM);
+        QVERIFY(m_client.waitForFinished(10000));
+        QCOMPARE(m_client.exitCode(), 0);
     }
 };
 

@@ -1,15 +1,21 @@
 // The game window as the program runs it, for the tests of the ending: the
 // windows live inside the loop and go before the engine profile. Usage:
-// gameprogram CHANNEL ADDRESS. Reports on standard output where the test can
-// click: "close X Y" once the page is shown, "tray X Y" while the tray icon is.
+// gameprogram CHANNEL ADDRESS, or gameprogram launcher ADDRESS for the
+// test-mode launcher opening ADDRESS. Reports on standard output where the
+// test can click: "close X Y" once the page is shown, "tray X Y" while the
+// tray icon is.
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
+#include "browser/webbrowser.h"
+#include "launcher/EnterForm.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -24,17 +30,34 @@ int main(int argc, char **argv)
     int code;
     {
         BrowserProfile profile;
+        const bool inLauncher = QByteArray(argv[1]) == "launcher";
         TForm2 form;
-        form.show();
-        form.StartGameAtUrl(QByteArray(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]));
+        // Made only when asked for: the launcher filters the program's input until the hand-over.
+        std::optional<TForm1> launcher;
+        if (inLauncher) {
+            launcher.emplace(0);
+            launcher->setGameWindow(&form);
+            launcher->show();
+            launcher->Edit1->setText(QString::fromLocal8Bit(argv[2]));
+            launcher->Button1Click();
+        } else {
+            form.show();
+            form.StartGameAtUrl(QByteArray(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]));
+        }
+        const auto centre = [](QWidget *button) { return button->mapToGlobal(QPoint(15, 15)); };
         QString said;
         QTimer report;
         QObject::connect(&report, &QTimer::timeout, &form, [&] {
             QString line;
+            QPoint at;
             if (form.TrayIcon1->isVisible() && form.TrayIcon1->geometry().topLeft() != QPoint(0, 0))
-                line = QStringLiteral("tray %1 %2").arg(form.TrayIcon1->geometry().center().x()).arg(form.TrayIcon1->geometry().center().y());
+                line = QStringLiteral("tray"), at = form.TrayIcon1->geometry().center();
             else if (form.isVisible() && form.Label1->text().trimmed().size())
-                line = QStringLiteral("close %1 %2").arg(form.GraphicControl11->mapToGlobal(QPoint(15, 15)).x()).arg(form.GraphicControl11->mapToGlobal(QPoint(15, 15)).y());
+                line = QStringLiteral("close"), at = centre(form.GraphicControl11);
+            else if (launcher && launcher->isVisible() && launcher->WebBrowser1->ReadyState() == 4)
+                line = QStringLiteral("close"), at = centre(launcher->GraphicControl11);
+            if (!line.isEmpty())
+                line += QStringLiteral(" %1 %2").arg(at.x()).arg(at.y());
             if (line != said && !line.isEmpty()) {
                 said = line;
                 std::printf("%s\n", qPrintable(line));

@@ -1,70 +1,12 @@
+#include "tests/game/gameprocess.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
-
-#include <QProcess>
 
 namespace {
 
 // The page sets a lasting cookie as soon as it runs.
 const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title></head><body>
 <script>document.cookie = 'hero=ann; max-age=3600; path=/';</script>game</body></html>)";
-
-// Real X input; the test keeps handling events while it is delivered.
-void xdo(const QStringList &args)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    QVERIFY(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
-}
-
-// The game program in its own process, on a home shared between runs.
-struct Game {
-    QProcess process;
-    QStringList lines;
-    explicit Game(const QString &home, int channel, const std::string &url)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELDMOOR_TEST_HOME"), home);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
-            while (process.canReadLine())
-                lines << QString::fromUtf8(process.readLine()).trimmed();
-        });
-        process.start(QStringLiteral(GAME_PROGRAM), {QString::number(channel), QString::fromStdString(url)});
-    }
-    ~Game()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    // Waits for a report and gives its point.
-    QPoint point(const QString &what)
-    {
-        QPoint at;
-        (void)QTest::qWaitFor([&] {
-            for (const QString &line : lines) {
-                const QStringList parts = line.split(QLatin1Char(' '));
-                if (parts.value(0) == what)
-                    at = QPoint(parts.value(1).toInt(), parts.value(2).toInt());
-            }
-            return !at.isNull();
-        }, 30000);
-        return at;
-    }
-    bool endsWithCode0()
-    {
-        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
-        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-};
-
-QStringList click(QPoint at, const char *button = "1")
-{
-    return {"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.3", "click", button};
-}
 
 } // namespace
 

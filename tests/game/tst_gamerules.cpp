@@ -236,6 +236,23 @@ private slots:
         QVERIFY(RefreshesAddress(QStringLiteral("ABOUT:BLANK")));
     }
 
+    void addressToRefresh_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("refreshed");
+        QTest::newRow("page shown") << "http://g.example/play" << "http://g.example/play?x" << "http://g.example/play";
+        QTest::newRow("first page never arrived") << "" << "http://g.example/play" << "http://g.example/play";
+        QTest::newRow("nothing asked for") << "" << "" << "";
+    }
+    void addressToRefresh()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, requested);
+        QFETCH(QString, refreshed);
+        QCOMPARE(AddressToRefresh(location, requested), refreshed);
+    }
+
     void titleBarThrottle_data()
     {
         QTest::addColumn<quint32>("now");

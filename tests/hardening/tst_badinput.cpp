@@ -1,12 +1,10 @@
+#include "brokenserver.h"
 #include "programwindows.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <atomic>
 #include <httplib.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -16,28 +14,6 @@ QString q(const std::string &s)
 }
 
 constexpr int kMegabyte = 1 << 20;
-
-// Accepts connections and resets each one as soon as the request arrives.
-class ResettingServer : public QTcpServer
-{
-public:
-    ResettingServer()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    // No linger time: closing sends a reset instead of a FIN.
-                    const linger reset{1, 0};
-                    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-                    socket->abort();
-                    socket->deleteLater();
-                });
-            }
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/reset").arg(serverPort()); }
-};
 
 const char *const kThrowEverywhere = R"(<title>throws</title><script>
 window.onerror = () => { throw new Error('onerror'); };
@@ -165,7 +141,7 @@ const timer = setInterval(() => {
     {
         QFETCH(int, window);
         QFETCH(QString, path);
-        ResettingServer resetting;
+        BrokenServer resetting(BrokenServer::ResetAtRequest);
         ProgramWindows p;
         const auto which = ProgramWindows::Window(window);
         p.open(which, path == "reset" ? resetting.url() : q(server.url(path.toStdString())));

@@ -59,17 +59,7 @@ double mib(const std::vector<ProcessMemory> &tree)
 
 std::map<std::string, std::string> homeFor(const std::string &work, const std::string &name)
 {
-    const fs::path home = fs::path(work) / "homes" / name;
-    for (const char *dir : {"data", "cache", "config"})
-        fs::create_directories(home / dir);
-    std::map<std::string, std::string> environment{{"HOME", home},
-                                                   {"XDG_DATA_HOME", home / "data"},
-                                                   {"XDG_CACHE_HOME", home / "cache"},
-                                                   {"XDG_CONFIG_HOME", home / "config"}};
-    // The engine refuses to run as root with its sandbox on.
-    if (geteuid() == 0)
-        environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
-    return environment;
+    return HomeEnvironment((fs::path(work) / "homes" / name).string());
 }
 
 // The tree's share of one core over `seconds` from now, in percent.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -81,6 +82,19 @@ pid_t Spawn(const std::vector<std::string> &argv, const std::map<std::string, st
     const pid_t pid = forkExec(argv, environment, log, log);
     close(log);
     return pid;
+}
+
+std::map<std::string, std::string> HomeEnvironment(const std::string &home)
+{
+    for (const char *dir : {"data", "cache", "config", "Desktop"})
+        std::filesystem::create_directories(std::filesystem::path(home) / dir);
+    std::map<std::string, std::string> environment{{"HOME", home},
+                                                   {"XDG_DATA_HOME", home + "/data"},
+                                                   {"XDG_CACHE_HOME", home + "/cache"},
+                                                   {"XDG_CONFIG_HOME", home + "/config"}};
+    if (geteuid() == 0)
+        environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
+    return environment;
 }
 
 std::string RunForOutput(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment)

@@ -9,6 +9,11 @@
 // going to `logFile`; the child's pid.
 pid_t Spawn(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment,
             const std::string &logFile);
+// The environment that runs a program on `home` of its own (created with its
+// XDG folders); without the engine's sandbox when run as root, where the
+// engine refuses it.
+std::map<std::string, std::string> HomeEnvironment(const std::string &home);
+
 // Runs `argv` to its end; its standard output.
 std::string RunForOutput(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment);
 

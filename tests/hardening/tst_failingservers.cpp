@@ -1,0 +1,134 @@
+#include "browser/popupwindow.h"
+#include "brokenserver.h"
+#include "programwindows.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEngineView>
+#include <httplib.h>
+
+namespace {
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// A loopback port that nothing listens on.
+QString refusingUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/page").arg(port);
+}
+
+enum Where { LoginPage, GamePage, QuickLinkWindow };
+
+} // namespace
+
+// Partners' servers that fail, under each place a partner's page shows: the
+// launcher's login page, the game page and a window a quick link opens. The
+// program neither crashes nor hangs; the engine's error page (or, while a
+// server stalls, the page still loading) is what the player sees; F5 in the
+// game window tries again; and the window then loads a page that works.
+class TestFailingServers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        server.page("/alive", "<title>alive</title>alive");
+        server.page("/opener", "<title>opener</title>opener");
+        server.handle("/broken", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 500;
+            res.set_content("<title>broken</title>Internal Server Error", "text/html");
+        });
+    }
+
+    void serverFails_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<QString>("failure");
+        for (const auto &[where, name] : {std::pair(LoginPage, "login page"), std::pair(GamePage, "game page"),
+                                          std::pair(QuickLinkWindow, "quick-link window")})
+            for (const char *failure : {"refused", "reset mid-page", "stalled", "HTTP 500", "unresolvable", "TLS error"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(name, failure))) << int(where) << QString(failure);
+    }
+    void serverFails()
+    {
+        QFETCH(int, where);
+        QFETCH(QString, failure);
+        BrokenServer resetting(BrokenServer::ResetMidPage);
+        BrokenServer stalling(BrokenServer::Stall);
+        const QMap<QString, QString> addresses{
+            {"refused", refusingUrl()},
+            {"reset mid-page", resetting.url()},
+            {"stalled", stalling.url()},
+            {"HTTP 500", q(server.url("/broken"))},
+            {"unresolvable", "http://partner.veldmoor-test.invalid/login"},
+            // TLS spoken to a server that speaks plain HTTP: the handshake fails.
+            {"TLS error", QStringLiteral("https://127.0.0.1:%1/alive").arg(server.port())},
+        };
+        const QString address = addresses.value(failure);
+
+        ProgramWindows p;
+        WebBrowser *browser = nullptr;
+        if (where == QuickLinkWindow) {
+            p.open(ProgramWindows::Launcher, q(server.url("/opener")));
+            QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState() == 4, 30000);
+            p.launcher.RunPageScript(QStringLiteral("window.open('%1')").arg(address));
+            PopupWindow *popup = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((popup = findPopup()), 30000);
+            browser = popup->browser();
+        } else {
+            const auto which = where == LoginPage ? ProgramWindows::Launcher : ProgramWindows::Game;
+            p.open(which, address);
+            browser = p.browserOf(which);
+        }
+        QSignalSpy started(browser->page(), &QWebEnginePage::loadStarted);
+        QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
+
+        if (failure == "stalled") {
+            QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > 0, 30000);
+            QTest::qWait(2000);
+            QVERIFY(finished.isEmpty());
+        } else {
+            // The engine's error page, or the server's own for the 500.
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
+            QVERIFY(!finished.last().at(0).toBool());
+        }
+        QVERIFY(browser->window()->isVisible());
+
+        if (where == GamePage) {
+            // F5 tries again.
+            const qsizetype before = started.size();
+            QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(), Qt::Key_F5);
+            // A load that replaces one still under way starts no new load in the engine's signals.
+            if (failure == "stalled")
+                QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > 1, 10000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(started.size() > before, 10000);
+            if (failure == "reset mid-page")
+                QTRY_VERIFY_WITH_TIMEOUT(resetting.connections > 1, 10000);
+        }
+        QVERIFY(stillServes(browser, q(server.url("/alive"))));
+    }
+
+private:
+    static PopupWindow *findPopup()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *popup = dynamic_cast<PopupWindow *>(widget))
+                return popup;
+        return nullptr;
+    }
+
+    FixtureServer server;
+};
+
+VELDMOOR_TEST_MAIN(TestFailingServers)
+#include "tst_failingservers.moc"
