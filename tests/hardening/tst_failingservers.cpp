@@ -92,14 +92,16 @@ private slots:
         QSignalSpy started(browser->page(), &QWebEnginePage::loadStarted);
         QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
 
+        // The launcher's blank page with the loading notice loads first, and
+        // the failing address only once it has.
         if (failure == "stalled") {
             QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > 0, 30000);
+            finished.clear();
             QTest::qWait(2000);
             QVERIFY(finished.isEmpty());
         } else {
             // The engine's error page, or the server's own for the 500.
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
-            QVERIFY(!finished.last().at(0).toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && !finished.last().at(0).toBool(), 60000);
         }
         QVERIFY(browser->window()->isVisible());
 
