@@ -237,6 +237,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(titles.contains("Veldmoor Realm"), 20000);
     }
 
+    // A blank page asked for twice, at once or once the first has begun,
+    // completes once, and before the address asked for after it.
+    void blankPageTwiceCompletesOnce_data()
+    {
+        QTest::addColumn<bool>("afterStart");
+        QTest::newRow("at once") << false;
+        QTest::newRow("after the first began") << true;
+    }
+    void blankPageTwiceCompletesOnce()
+    {
+        QFETCH(bool, afterStart);
+        server->page("/t", "<title>t</title>t");
+        const QString address = q(server->url("/t"));
+        Recorder r;
+        const auto again = [&] {
+            r.browser->Navigate("about:blank");
+            r.browser->Navigate(address);
+        };
+        bool pending = afterStart;
+        connect(r.browser, &WebBrowser::DownloadBegin, this, [&] {
+            if (std::exchange(pending, false))
+                again();
+        });
+        r.browser->Navigate("about:blank");
+        if (!afterStart)
+            again();
+        QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains(address) && !r.browser->Busy(), 20000);
+        QCOMPARE(r.completed, (QStringList{"about:blank", address}));
+        QCOMPARE(r.documents, (QStringList{"about:blank", address}));
+        QCOMPARE(r.countBefore("about:blank"), 2);
+    }
+
     // A control set to a lazy blank page reports the blank page as the engine
     // would, without a page process; its first real address loads as usual.
     void lazyBlankPageStartsNoProcess_data()
@@ -311,6 +343,7 @@ private slots:
             QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
         }
         r.loadAndWait(q(server->url("/t")));
+        qWarning() << r.completed << r.documents;
         QCOMPARE(r.completed, (QStringList{"about:blank", q(server->url("/t"))}));
         QCOMPARE(r.documents, (QStringList{"about:blank", q(server->url("/t"))}));
         QCOMPARE(r.downloads, 2);

@@ -398,6 +398,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->StartGameAtUrl(3, q(server->url("/game#fs")));
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
+        // The title comes from the page's head: its click handler is there once the page has loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(), 20000);
         const QRect before = form->geometry();
         const QPoint inPage = form->WebBrowser1->mapToGlobal(QPoint(200, 200));
         xdo({"mousemove", x(inPage.x()), x(inPage.y()), "click", "1"});

@@ -110,11 +110,17 @@ private slots:
         server->page("/plain", "<!doctype html><title>plain</title><body style='background:white'>plain</body>");
         Program p;
         p.open(q(server->url("/plain")));
-        QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "getComputedStyle(document.body).backgroundColor"),
-                                  QString("rgb(14, 9, 5)"), 15000);
+        // The blank page before it is dark too, with its loading notice.
+        QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->LocationURL().endsWith("/plain")
+                                     && p.launcher.WebBrowser1->ReadyState() == 4,
+                                 15000);
+        // Says what the page was if it never gets dressed.
+        const QString state = "[document.readyState, location.href, String(document.body),"
+                              " document.body && getComputedStyle(document.body).backgroundColor].join(' ')";
+        QTRY_VERIFY2_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, state).endsWith(" rgb(14, 9, 5)"),
+                                  qPrintable(pageText(p.launcher.WebBrowser1, state)), 15000);
         QCOMPARE(p.launcher.WebBrowser1->pos(), QPoint(-3, -2));
         // A title change on the complete page hides a standards-mode page's scroll bars.
-        QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState(), 4, 15000);
         QCOMPARE(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"), QString());
         p.launcher.WebBrowser1->RunScript("document.title='changed'");
         QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"),
