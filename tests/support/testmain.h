@@ -11,7 +11,8 @@
 // Every test process gets a throwaway home with its own XDG folders (the
 // engine profile, the desktop, autostart), unless VELDMOOR_TEST_HOME names one
 // to share between processes. Engine tests run without the sandbox, as CI runs
-// as root; the program itself never turns it off.
+// as root; the program itself never turns it off. They draw as the program
+// does on the same machine.
 inline QString prepareTestHome(QTemporaryDir &scratch)
 {
     QString home = qEnvironmentVariable("VELDMOOR_TEST_HOME");
@@ -35,6 +36,7 @@ inline QString prepareTestHome(QTemporaryDir &scratch)
         QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                             \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
         SecureEngineEnvironment();                                                                                     \
+        ChooseRendering();                                                                                             \
         BrowserProfile::registerSchemes();                                                                             \
         QApplication app(argc, argv);                                                                                  \
         int result;                                                                                                    \
