@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     prepareTestHome(scratch);
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ChooseRendering();
     BrowserProfile::registerSchemes();
     QApplication app(argc, argv);
     if (argc != 3)

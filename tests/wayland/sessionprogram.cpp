@@ -27,6 +27,7 @@ int main(int argc, char **argv)
     prepareTestHome(scratch);
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ChooseRendering();
     ChooseWindowSystem();
     BrowserProfile::registerSchemes();
     QApplication app(argc, argv);
