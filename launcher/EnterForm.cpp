@@ -3,6 +3,7 @@
 #include "browser/pagescripts.h"
 #include "browser/webbrowser.h"
 #include "channels/channeltable.h"
+#include "channels/partnerrules.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
 #include "game/GameForm.h"
@@ -170,11 +171,10 @@ void TForm1::FormCreate()
         Button1->show();
     } else if (const ChannelEntry *entry = FindChannelEntry(ChannelId); entry && entry->LoginUrl) {
         WebBrowser1->Navigate(QString::fromUtf8(entry->LoginUrl->data(), qsizetype(entry->LoginUrl->size())));
-        if (ChannelId == 974)
-            setWindowTitle(QStringLiteral("Caldrith"));
+        if (const char *caption = PartnerRulesFor(ChannelId).launcherCaption)
+            setWindowTitle(QString::fromUtf8(caption));
     }
-    if (ChannelId != 40)
-        CreateDesktopShortcut(ChannelId);
+    CreateDesktopShortcut(ChannelId);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -334,7 +334,7 @@ void TForm1::WebBrowser1DocumentComplete()
 
 void TForm1::WebBrowser1DownloadComplete()
 {
-    if (ChannelId != 10 || WebBrowser1->Busy())
+    if (!PartnerRulesFor(ChannelId).hidesLauncherScrollbarsOnDownload || WebBrowser1->Busy())
         return;
     HidePageScrollbars(WebBrowser1);
 }
