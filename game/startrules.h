@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -7,6 +8,20 @@
 // How the game was started: re-sending the launcher's intercepted request, or
 // at a plain address.
 enum class StartKind { WithRequest, AtUrl };
+
+// What the game window is started with.
+struct GameStartRequest {
+    std::int32_t channel = 0;
+    QString address{};
+    // WithRequest sends the login page's intercepted request again, with the
+    // flags, post data and headers below, and the game counts as started before
+    // it goes out; AtUrl navigates to the address alone, and the game counts as
+    // started once it has.
+    StartKind kind = StartKind::AtUrl;
+    int flags = 0;
+    QByteArray postData{};
+    QString headers{};
+};
 
 // What a game address and the channel ask of the game window at start.
 struct StartOptions {
