@@ -22,6 +22,7 @@ class WebBrowser;
 // Process-wide state, set by the launcher's constructor.
 extern std::int32_t ChannelId;     // the build's partner channel; 0 is the test mode
 extern bool LoadingNoticePending;  // the first blank page still needs its loading notice
+// GameStarted, set by the hand-over, is declared with it (launcher/gamehandover.h).
 
 // The launcher: a frameless window shaped by its background picture, showing
 // the channel's login page, a close button and four quick-link buttons. It is
