@@ -268,31 +268,55 @@ TForm2::~TForm2()
     delete m_messageHook;
 }
 
+void TForm2::StartGame(const GameStartRequest &request)
+{
+    InstallMessageHook(m_messageHook);
+    Channel = request.channel;
+    if (request.kind == StartKind::WithRequest) {
+        Started = true;
+        WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
+                              request.headers);
+    } else {
+        WebBrowser1->Navigate(request.address);
+        Started = true;
+    }
+    ApplyStartOptions(request.address);
+    if (UsesTraditionalCaptions(Channel))
+        ApplyTraditionalCaptions();
+    if (HidesClearCacheItem(request.kind, Channel))
+        N3->setVisible(false);
+}
+
 void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                                   const QString &headers)
 {
-    InstallMessageHook(m_messageHook);
-    Channel = channel;
-    Started = true;
-    WebBrowser1->Navigate(address, flags, QStringLiteral("_self"), postData, headers);
-    ApplyStartOptions(address);
-    if (UsesTraditionalCaptions(Channel))
-        ApplyTraditionalCaptions();
-    if (HidesClearCacheItem(StartKind::WithRequest, Channel))
-        N3->setVisible(false);
+    StartGame({.channel = channel,
+               .address = address,
+               .kind = StartKind::WithRequest,
+               .flags = flags,
+               .postData = postData,
+               .headers = headers});
 }
 
 void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
 {
-    InstallMessageHook(m_messageHook);
-    Channel = channel;
-    WebBrowser1->Navigate(address);
-    Started = true;
-    ApplyStartOptions(address);
-    if (UsesTraditionalCaptions(Channel))
-        ApplyTraditionalCaptions();
-    if (HidesClearCacheItem(StartKind::AtUrl, Channel))
-        N3->setVisible(false);
+    StartGame({.channel = channel, .address = address});
+}
+
+void TForm2::PrepareGamePage()
+{
+    WebBrowser1->PrepareEngine();
+}
+
+QMetaObject::Connection TForm2::OnGamePageNavigated(QObject *receiver, std::function<void()> call)
+{
+    return connect(
+        WebBrowser1, &WebBrowser::NavigateComplete2, receiver,
+        [call = std::move(call)](bool topLevel) {
+            if (topLevel)
+                call();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm2::ApplyStartOptions(const QString &address)

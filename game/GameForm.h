@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -17,6 +18,7 @@ class QWebEngineFullScreenRequest;
 class TGraphicControl1;
 class MessageHook;
 class WebBrowser;
+struct GameStartRequest;
 
 // The game window: a frameless top-level window with its own title bar that
 // runs the game page once the launcher has handed the game over.
@@ -27,9 +29,16 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
+    // The game's start, from the login page's hand-over.
+    void StartGame(const GameStartRequest &request);
     void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                               const QString &headers);
     void StartGameAtUrl(std::int32_t channel, const QString &address);
+    // Starts the game page's engine process ahead of the start.
+    void PrepareGamePage();
+    // Calls back, queued, on each top-level navigation the game page completes,
+    // until the connection is cut or the receiver goes.
+    QMetaObject::Connection OnGamePageNavigated(QObject *receiver, std::function<void()> call);
 
     void SetWindowSize(int mode);
     void FitBrowserToPanel();

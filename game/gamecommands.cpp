@@ -1,5 +1,7 @@
 #include "game/gamecommands.h"
 
+#include "channels/partnerrules.h"
+
 #include <QString>
 
 KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
@@ -27,7 +29,7 @@ HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool window
 
 bool AsksBeforeExit(std::int32_t channel)
 {
-    return channel != 887 && channel != 896;
+    return PartnerRulesFor(channel).asksBeforeExit;
 }
 
 bool RefreshesAddress(const QString &address)

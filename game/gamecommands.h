@@ -25,7 +25,7 @@ enum class HideShowStep {
 HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized);
 
 // The close button and the system's close request ask the player first,
-// except on channels whose partners want the game to end at once.
+// except where the channel's partner rules want the game to end at once.
 bool AsksBeforeExit(std::int32_t channel);
 
 // RefreshGame reloads the current address unless it is the blank page.

@@ -1,12 +1,13 @@
 #include "game/startrules.h"
 
+#include "channels/partnerrules.h"
 #include "platform/codepage.h"
 
 #include <string_view>
 
 StartOptions AddressOptions(std::int32_t channel, const QString &address)
 {
-    if (channel == 6)
+    if (PartnerRulesFor(channel).startsMaximisedWithoutTitle)
         return {true, true};
     return {address.contains(QLatin1String("windowsize=max"), Qt::CaseSensitive),
             address.contains(QLatin1String("titlemode=hide"), Qt::CaseSensitive)};
@@ -14,16 +15,13 @@ StartOptions AddressOptions(std::int32_t channel, const QString &address)
 
 bool HidesClearCacheItem(StartKind kind, std::int32_t channel)
 {
-    if (channel == 974)
-        return false;
-    if (kind == StartKind::AtUrl)
-        return true;
-    return channel == 887 || channel == 896;
+    const PartnerRules &rules = PartnerRulesFor(channel);
+    return kind == StartKind::WithRequest ? !rules.keepsClearCacheOnRequestStart : !rules.keepsClearCacheOnAddressStart;
 }
 
 bool UsesTraditionalCaptions(std::int32_t channel)
 {
-    return channel == 974;
+    return PartnerRulesFor(channel).traditionalCaptions;
 }
 
 QStringList TraditionalCaptions(const char *codePage)

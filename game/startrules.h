@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -8,23 +9,37 @@
 // at a plain address.
 enum class StartKind { WithRequest, AtUrl };
 
+// What the game window is started with.
+struct GameStartRequest {
+    std::int32_t channel = 0;
+    QString address{};
+    // WithRequest sends the login page's intercepted request again, with the
+    // flags, post data and headers below, and the game counts as started before
+    // it goes out; AtUrl navigates to the address alone, and the game counts as
+    // started once it has.
+    StartKind kind = StartKind::AtUrl;
+    int flags = 0;
+    QByteArray postData{};
+    QString headers{};
+};
+
 // What a game address and the channel ask of the game window at start.
 struct StartOptions {
     bool maximize = false;
     bool hideTitle = false;
 };
 
-// Channel 6 always maximises and hides the title; elsewhere the options
-// "windowsize=max" and "titlemode=hide" count wherever they occur in the
-// address, letter case exact.
+// A channel whose partner rules say so always maximises and hides the title;
+// elsewhere the options "windowsize=max" and "titlemode=hide" count wherever
+// they occur in the address, letter case exact.
 StartOptions AddressOptions(std::int32_t channel, const QString &address);
 
-// Whether the start hides the clear-cache item N3.
+// Whether the start hides the clear-cache item N3, by the channel's partner rules.
 bool HidesClearCacheItem(StartKind kind, std::int32_t channel);
 
-// Channel 974 shows the menus in Traditional Chinese.
+// Whether the channel's partner rules show the menus in Traditional Chinese.
 bool UsesTraditionalCaptions(std::int32_t channel);
 
-// Channel 974's captions of N1, N2, N3, N6 and N7, decoded from the GBK bytes
+// The Traditional Chinese captions of N1, N2, N3, N6 and N7, decoded from the GBK bytes
 // they are kept in with the given code page.
 QStringList TraditionalCaptions(const char *codePage);

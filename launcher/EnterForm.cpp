@@ -3,16 +3,16 @@
 #include "browser/pagescripts.h"
 #include "browser/webbrowser.h"
 #include "channels/channeltable.h"
+#include "channels/partnerrules.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
-#include "game/GameForm.h"
 #include "game/messagehook.h"
-#include "launcher/handover.h"
 #include "launcher/desktopshortcut.h"
+#include "launcher/gamehandover.h"
+#include "launcher/handover.h"
 #include "launcher/hittest.h"
 #include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
-#include "platform/codepage.h"
 #include "platform/shellopen.h"
 #include "platform/windowsystem.h"
 
@@ -23,12 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 
 std::int32_t ChannelId = 0;
 bool LoadingNoticePending = true;
-bool GameStarted = false;
 
 namespace {
 
@@ -41,8 +39,6 @@ const QString kLoadingNotice[] = {
     QStringLiteral("document.body.scroll='no';"),
 };
 
-// How long the launcher stays up for a game page that has not loaded yet.
-constexpr int kGameWindowWaitMs = 100;
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
 
 QFrame *makePanel(QWidget *parent, int left, int top, int width, int height, const QColor &colour)
@@ -116,6 +112,7 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
     Panel1 = makePanel(this, 370, 195, 675, 360, Qt::black);
     WebBrowser1 = new WebBrowser(Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
+    m_handOver = new GameHandOver(this, WebBrowser1);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);
     Panel_CloseBtn = makePanel(this, 1050, 60, 36, 36, buttonPanel);
@@ -158,6 +155,11 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
     FormCreate();
 }
 
+void TForm1::setGameWindow(TForm2 *gameWindow)
+{
+    m_handOver->setGameWindow(gameWindow);
+}
+
 void TForm1::FormCreate()
 {
     InstallMessageHook(this);
@@ -170,11 +172,10 @@ void TForm1::FormCreate()
         Button1->show();
     } else if (const ChannelEntry *entry = FindChannelEntry(ChannelId); entry && entry->LoginUrl) {
         WebBrowser1->Navigate(QString::fromUtf8(entry->LoginUrl->data(), qsizetype(entry->LoginUrl->size())));
-        if (ChannelId == 974)
-            setWindowTitle(QStringLiteral("Caldrith"));
+        if (const char *caption = PartnerRulesFor(ChannelId).launcherCaption)
+            setWindowTitle(QString::fromUtf8(caption));
     }
-    if (ChannelId != 40)
-        CreateDesktopShortcut(ChannelId);
+    CreateDesktopShortcut(ChannelId);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -243,80 +244,23 @@ void TForm1::RunPageScript(const QString &script)
     WebBrowser1->RunScript(script);
 }
 
-void TForm1::leaveForGame()
-{
-    WebBrowser1->Navigate(QStringLiteral("about:blank"));
-    WebBrowser1->Stop();
-}
-
-// The game window's first paint holds the user-interface thread for tens of
-// milliseconds (more on software rendering), and the engine sends the game
-// page's request from that thread some milliseconds after the load begins:
-// the windows change places once the game page has loaded, or after a short
-// wait if it takes longer.
-void TForm1::showGameWindow()
-{
-    if (m_gameWindowPending)
-        return;
-    m_gameWindowPending = true;
-    const auto swap = [this] {
-        if (!m_gameWindowPending)
-            return;
-        m_gameWindowPending = false;
-        disconnect(m_gameLoadedConnection);
-        hide();
-        m_gameWindow->show();
-        // The launcher stays hidden for the rest of the run.
-        WebBrowser1->Discard();
-    };
-    m_gameLoadedConnection = connect(
-        m_gameWindow->WebBrowser1, &WebBrowser::NavigateComplete2, this,
-        [swap](bool topLevel) {
-            if (topLevel)
-                swap();
-        },
-        Qt::QueuedConnection);
-    QTimer::singleShot(kGameWindowWaitMs, this, swap);
-}
-
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
-    const std::string address = ToAnsi(request.Url);
-    switch (HandOverBeforeNavigate(address)) {
-    case HandOverKind::LoadGame:
-        leaveForGame();
-        request.Cancel = true;
-        GameStarted = true;
-        showGameWindow();
-        m_gameWindow->StartGameWithRequest(ChannelId, FromAnsi(GameAddressOf(address)), request.Flags,
-                                           request.PostData, request.Headers);
-        break;
-    case HandOverKind::OpenMode:
-        request.Cancel = true;
-        GameStarted = true;
-        leaveForGame();
-        showGameWindow();
-        m_gameWindow->StartGameAtUrl(ChannelId, FromAnsi(address));
-        break;
-    case HandOverKind::None:
-        break;
-    }
+    if (const auto handOver =
+            HandOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers))
+        m_handOver->Run(*handOver, &request);
 }
 
 void TForm1::WebBrowser1NavigateComplete2(bool, const QString &url)
 {
-    const std::string address = ToAnsi(url);
-    if (ShowsLoadingNotice(LoadingNoticePending, address, ToAnsi(WebBrowser1->LocationURL()))) {
+    if (ShowsLoadingNotice(LoadingNoticePending, url, WebBrowser1->LocationURL())) {
         for (const QString &script : kLoadingNotice)
             RunPageScript(script);
         LoadingNoticePending = false;
         return;
     }
-    if (HasLoadGameMarker(address)) {
-        leaveForGame();
-        showGameWindow();
-        m_gameWindow->StartGameAtUrl(ChannelId, FromAnsi(GameAddressOf(address)));
-    }
+    if (const auto handOver = HandOverOnCompletion(ChannelId, url))
+        m_handOver->Run(*handOver);
 }
 
 void TForm1::WebBrowser1DocumentComplete()
@@ -326,15 +270,12 @@ void TForm1::WebBrowser1DocumentComplete()
     RunPageScript(kBackgroundScript);
     // Overhangs the black frame by three pixels on both sides.
     WebBrowser1->move(-3, WebBrowser1->y());
-    // The login page is up: the game page's process can start now rather
-    // than at the hand-over, where it would hold up the game's first request.
-    if (m_gameWindow)
-        m_gameWindow->WebBrowser1->PrepareEngine();
+    m_handOver->PrepareGamePage();
 }
 
 void TForm1::WebBrowser1DownloadComplete()
 {
-    if (ChannelId != 10 || WebBrowser1->Busy())
+    if (!PartnerRulesFor(ChannelId).hidesLauncherScrollbarsOnDownload || WebBrowser1->Busy())
         return;
     HidePageScrollbars(WebBrowser1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/channeltable.h"
+#include "launcher/gamehandover.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -21,7 +22,7 @@ class WebBrowser;
 // Process-wide state, set by the launcher's constructor.
 extern std::int32_t ChannelId;     // the build's partner channel; 0 is the test mode
 extern bool LoadingNoticePending;  // the first blank page still needs its loading notice
-extern bool GameStarted;           // the login page has handed over to the game window
+// GameStarted, set by the hand-over, is declared with it (launcher/gamehandover.h).
 
 // The launcher: a frameless window shaped by its background picture, showing
 // the channel's login page, a close button and four quick-link buttons. It is
@@ -35,7 +36,7 @@ public:
 
     // The game window that the login page hands over to; set before the
     // launcher is shown.
-    void setGameWindow(TForm2 *gameWindow) { m_gameWindow = gameWindow; }
+    void setGameWindow(TForm2 *gameWindow);
 
     WebBrowser *WebBrowser1;
     QFrame *Panel1;          // frame of the browser control
@@ -81,10 +82,6 @@ protected:
 
 private:
     bool insideBrowser(QObject *target) const;
-    void leaveForGame();
-    void showGameWindow();
 
-    TForm2 *m_gameWindow = nullptr;
-    bool m_gameWindowPending = false;
-    QMetaObject::Connection m_gameLoadedConnection;
+    GameHandOver *m_handOver;
 };

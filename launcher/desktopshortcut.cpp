@@ -1,5 +1,6 @@
 #include "launcher/desktopshortcut.h"
 
+#include "channels/partnerrules.h"
 #include "platform/shelllink.h"
 #include "platform/specialfolders.h"
 
@@ -62,14 +63,14 @@ std::string DesktopShortcutName(std::int32_t channelId, std::string_view program
 {
     if (SameFolder(ProgramFolderOf(programPath), desktopDir))
         return {};
-    if (channelId == 116)
-        return "Veldmoor";
+    if (const char *name = PartnerRulesFor(channelId).desktopShortcutName)
+        return name;
     return ShortcutNameFromProgramPath(programPath, kExecutableExtension);
 }
 
 void CreateDesktopShortcut(std::int32_t channelId)
 {
-    if (channelId == 134)
+    if (!PartnerRulesFor(channelId).makesDesktopShortcut)
         return;
     const std::string program = ProgramFilePath();
     const std::string desktop = DesktopDirectory();

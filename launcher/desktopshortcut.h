@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Makes sure a shortcut to the running program lies on the user's desktop
-// (skipped for the channels that want none); never replaces an existing file.
+// (skipped where the channel's partner rules want none); never replaces an existing file.
 void CreateDesktopShortcut(std::int32_t channelId);
 
 // Paths below are the file system's 8-bit text with '/' separators.

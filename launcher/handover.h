@@ -1,5 +1,11 @@
 #pragma once
 
+#include "game/startrules.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,3 +34,32 @@ std::string GameAddressOf(std::string_view address);
 // blank page's own completion, while the notice is pending. A blank frame of
 // a partner's page never does: the notice would be written over that page.
 bool ShowsLoadingNotice(bool pending, std::string_view completed, std::string_view page);
+
+// The same, on the addresses as the browser control gives them.
+bool ShowsLoadingNotice(bool pending, const QString &completed, const QString &page);
+
+// When a hand-over claims the login page's navigation: cancels it and sets
+// GameStarted. Only a navigation not yet made can be claimed.
+enum class ClaimStep {
+    Never,         // on completion
+    BeforeLeaving, // open mode: before the login page goes to the blank page
+    AfterLeaving,  // load-game link: after it
+};
+
+// One hand-over: how it claims the navigation and what it starts the game with.
+struct HandOverRequest {
+    ClaimStep claim = ClaimStep::Never;
+    GameStartRequest start;
+};
+
+// The hand-over a navigation of the login page asks for before it is made
+// (re-sending its flags, post data and headers for a load-game link), or none.
+// Characters of the address outside the system code page reach the game
+// address replaced.
+std::optional<HandOverRequest> HandOverBeforeNavigate(std::int32_t channel, const QString &url, int flags,
+                                                      const QByteArray &postData, const QString &headers);
+
+// The hand-over a completed navigation asks for: a load-game link that was
+// not cancelled starts the game at its game address; the open mode does not
+// count here.
+std::optional<HandOverRequest> HandOverOnCompletion(std::int32_t channel, const QString &url);

@@ -8,6 +8,8 @@
 
 Q_DECLARE_METATYPE(LauncherHit)
 Q_DECLARE_METATYPE(HandOverKind)
+Q_DECLARE_METATYPE(ClaimStep)
+Q_DECLARE_METATYPE(StartKind)
 Q_DECLARE_METATYPE(LinkColumn)
 
 namespace {
@@ -103,6 +105,55 @@ private slots:
         QCOMPARE(HasLoadGameMarker(text), kind == HandOverKind::LoadGame);
         if (kind == HandOverKind::LoadGame)
             QCOMPARE(QByteArray::fromStdString(GameAddressOf(text)), game);
+    }
+
+    // What each path of the hand-over asks for: the claim's place in the
+    // sequence, how the game starts and at which address.
+    void handOverRequest_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("completed"); // seen on completion rather than before navigating
+        QTest::addColumn<bool>("handsOver");
+        QTest::addColumn<ClaimStep>("claim");
+        QTest::addColumn<StartKind>("kind");
+        QTest::addColumn<QString>("game");
+        const QString link = "client://loadgame|http://g.example/play?s=1";
+        const QString openMode = "http://g.example/play?openmode=1";
+        QTest::newRow("load-game link") << link << false << true << ClaimStep::AfterLeaving << StartKind::WithRequest
+                                        << "http://g.example/play?s=1";
+        QTest::newRow("open mode") << openMode << false << true << ClaimStep::BeforeLeaving << StartKind::AtUrl
+                                   << openMode;
+        QTest::newRow("both markers") << link + "&openmode=1" << false << true << ClaimStep::AfterLeaving
+                                      << StartKind::WithRequest << "http://g.example/play?s=1&openmode=1";
+        QTest::newRow("ordinary") << "http://g.example/" << false << false << ClaimStep::Never << StartKind::AtUrl
+                                  << QString();
+        QTest::newRow("load-game link completed") << link << true << true << ClaimStep::Never << StartKind::AtUrl
+                                                  << "http://g.example/play?s=1";
+        QTest::newRow("open mode completed") << openMode << true << false << ClaimStep::Never << StartKind::AtUrl
+                                             << QString();
+        QTest::newRow("blank page completed") << "about:blank" << true << false << ClaimStep::Never
+                                              << StartKind::AtUrl << QString();
+    }
+    void handOverRequest()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, completed);
+        const QByteArray postData("user=ann");
+        const QString headers("Content-Type: application/x-www-form-urlencoded\r\n");
+        const std::optional<HandOverRequest> request =
+            completed ? HandOverOnCompletion(28, url) : HandOverBeforeNavigate(28, url, 4, postData, headers);
+        QTEST(request.has_value(), "handsOver");
+        if (!request)
+            return;
+        QTEST(request->claim, "claim");
+        QTEST(request->start.kind, "kind");
+        QTEST(request->start.address, "game");
+        QCOMPARE(request->start.channel, 28);
+        // Only a re-sent request carries the intercepted navigation's parts.
+        const bool resent = request->start.kind == StartKind::WithRequest;
+        QCOMPARE(request->start.flags, resent ? 4 : 0);
+        QCOMPARE(request->start.postData, resent ? postData : QByteArray());
+        QCOMPARE(request->start.headers, resent ? headers : QString());
     }
 
     void loadingNotice_data()

@@ -321,6 +321,7 @@ private slots:
         QTest::newRow("channel without entry") << 74 << program + ".desktop";
         QTest::newRow("channel 116") << 116 << "Veldmoor.desktop";
         QTest::newRow("channel 134") << 134 << QString();
+        QTest::newRow("channel 40") << 40 << QString();
     }
     void createDesktopShortcut()
     {

@@ -1,0 +1,75 @@
+// The hand-over from the login page to the game window.
+#include "launcher/gamehandover.h"
+
+#include "browser/webbrowser.h"
+#include "game/GameForm.h"
+#include "launcher/handover.h"
+
+#include <QTimer>
+
+bool GameStarted = false;
+
+namespace {
+
+// How long the launcher stays up for a game page that has not loaded yet.
+constexpr int kGameWindowWaitMs = 100;
+
+void claim(NavigationRequest *navigation)
+{
+    navigation->Cancel = true;
+    GameStarted = true;
+}
+
+} // namespace
+
+GameHandOver::GameHandOver(QWidget *launcher, WebBrowser *loginPage)
+    : QObject(launcher), m_launcher(launcher), m_loginPage(loginPage)
+{
+}
+
+void GameHandOver::PrepareGamePage()
+{
+    if (m_gameWindow)
+        m_gameWindow->PrepareGamePage();
+}
+
+void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *navigation)
+{
+    if (request.claim == ClaimStep::BeforeLeaving)
+        claim(navigation);
+    leaveLoginPage();
+    if (request.claim == ClaimStep::AfterLeaving)
+        claim(navigation);
+    swapWindows();
+    m_gameWindow->StartGame(request.start);
+}
+
+void GameHandOver::leaveLoginPage()
+{
+    m_loginPage->Navigate(QStringLiteral("about:blank"));
+    m_loginPage->Stop();
+}
+
+// The game window's first paint holds the user-interface thread for tens of
+// milliseconds (more on software rendering), and the engine sends the game
+// page's request from that thread some milliseconds after the load begins:
+// the windows change places once the game page has loaded, or after a short
+// wait if it takes longer.
+void GameHandOver::swapWindows()
+{
+    if (m_swapPending)
+        return;
+    m_swapPending = true;
+    const auto swap = [this] {
+        if (!m_swapPending)
+            return;
+        m_swapPending = false;
+        disconnect(m_gamePageConnection);
+        m_launcher->hide();
+        m_gameWindow->show();
+        // The launcher stays hidden for the rest of the run.
+        m_loginPage->Discard();
+    };
+    m_gamePageConnection = m_gameWindow->OnGamePageNavigated(this, swap);
+    QTimer::singleShot(kGameWindowWaitMs, this, swap);
+}

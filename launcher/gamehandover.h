@@ -1,0 +1,46 @@
+#pragma once
+
+// The hand-over from the login page to the game window, as one sequence:
+// claim the navigation where asked, leave the login page, swap the windows,
+// start the game.
+
+#include <QObject>
+
+class QWidget;
+class TForm2;
+class WebBrowser;
+struct HandOverRequest;
+struct NavigationRequest;
+
+// Process-wide: the login page has handed over to the game window. Set when a
+// hand-over claims the login page's navigation; never cleared in a run.
+extern bool GameStarted;
+
+class GameHandOver : public QObject
+{
+    Q_OBJECT
+public:
+    // The launcher window and its browser control; the hand-over lives as
+    // long as the launcher.
+    GameHandOver(QWidget *launcher, WebBrowser *loginPage);
+
+    void setGameWindow(TForm2 *gameWindow) { m_gameWindow = gameWindow; }
+
+    // The login page is up: the game page's process can start now rather than
+    // at the hand-over, where it would hold up the game's first request.
+    void PrepareGamePage();
+
+    // navigation: the login page's navigation that the request claims, if it
+    // claims one.
+    void Run(const HandOverRequest &request, NavigationRequest *navigation = nullptr);
+
+private:
+    void leaveLoginPage();
+    void swapWindows();
+
+    QWidget *m_launcher;
+    WebBrowser *m_loginPage;
+    TForm2 *m_gameWindow = nullptr;
+    bool m_swapPending = false;
+    QMetaObject::Connection m_gamePageConnection;
+};
