@@ -28,8 +28,6 @@
 
 namespace {
 
-const QColor kMaroon(0x80, 0x00, 0x00);
-
 QPoint screenOrigin()
 {
     return QGuiApplication::primaryScreen()->geometry().topLeft();
@@ -55,7 +53,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
 
-    Panel1 = MakePanel(this, kMaroon);
+    Panel1 = MakePanel(this, kTitleBarColour);
     Panel1->setFixedHeight(30);
     layout->addWidget(Panel1);
     Panel2 = MakePanel(this, QApplication::palette().color(QPalette::ToolTipText));

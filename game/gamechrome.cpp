@@ -24,8 +24,6 @@
 
 namespace {
 
-const QColor kMaroon(0x80, 0x00, 0x00);
-
 std::uint32_t tickCount()
 {
     using namespace std::chrono;
@@ -90,7 +88,7 @@ TitleBarParts BuildTitleBar(QWidget *bar)
     parts.picture->setScaledContents(true);
     parts.picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     row->addWidget(parts.picture, 1);
-    parts.buttonStrip = MakePanel(bar, kMaroon);
+    parts.buttonStrip = MakePanel(bar, kTitleBarColour);
     parts.buttonStrip->setFixedSize(124, 30);
     row->addWidget(parts.buttonStrip);
 
@@ -101,7 +99,7 @@ TitleBarParts BuildTitleBar(QWidget *bar)
     parts.close = titleButton(parts.buttonStrip, "close", 93);
 
     // The logo panel lies over the left end of the picture and does not drag.
-    parts.logoPanel = MakePanel(bar, kMaroon, QRect(0, 0, 350, 30));
+    parts.logoPanel = MakePanel(bar, kTitleBarColour, QRect(0, 0, 350, 30));
     parts.logoPanel->raise();
     parts.logo = new QLabel(parts.logoPanel);
     parts.logo->setPixmap(LoadArtwork(QStringLiteral(":/game/logo.png")));

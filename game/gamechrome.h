@@ -1,6 +1,7 @@
 // The game window's frameless chrome: its title bar, the drag and the border resize, the page's full screen, the title bar's refresh throttle.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -11,6 +12,9 @@ class QWebEngineFullScreenRequest;
 class QWebEnginePage;
 class QWidget;
 class TGraphicControl1;
+
+// Maroon: the title bar, its button strip and its logo panel.
+inline const QColor kTitleBarColour(0x80, 0x00, 0x00);
 
 // The title bar's widgets; the game window keeps them under its own names.
 struct TitleBarParts {
