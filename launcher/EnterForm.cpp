@@ -196,6 +196,7 @@ void TForm1::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint at = event->globalPosition().toPoint();
     const LauncherHit hit = LauncherHitTest(at.x(), at.y(), x(), y(), width(), height());
+    // A system move, which every manager follows: no double-click here that the lost release could cost.
     if (hit == LauncherHit::Caption)
         windowHandle()->startSystemMove();
     else if (hit != LauncherHit::Outside)
