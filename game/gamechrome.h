@@ -1,4 +1,4 @@
-// The game window's frameless chrome: its title bar, the drag and the border resize, the page's full screen, the title bar's refresh throttle.
+// The game window's frameless chrome: title bar, drag, border resize, full screen, title-bar refresh throttle.
 #pragma once
 
 #include <QColor>
