@@ -14,14 +14,16 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
-class QWebEngineFullScreenRequest;
+class GameChrome;
+class GameTray;
 class TGraphicControl1;
 class MessageHook;
 class WebBrowser;
 struct GameStartRequest;
 
 // The game window: a frameless top-level window with its own title bar that
-// runs the game page once the launcher has handed the game over.
+// runs the game page once the launcher has handed the game over. Its chrome
+// (game/gamechrome) and its tray (game/gametray) fill the members named here.
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
     void SetWindowSize(int mode);
     void FitBrowserToPanel();
     void RefreshGame();
+    // The menu's hide/show item and F9: hides the shown game, brings the hidden one back.
     void HideToTray();
     void RestoreFromTray();
     void ExitGame();
@@ -83,15 +86,12 @@ public:
     int WorkAreaWidth = 0;
     int WorkAreaHeight = 0;
     float SizeRatio = 0.0f;
+    // The title bar's refresh throttle (kept by the chrome): the last
+    // force-refresh's tick, and how often the bar has been force-refreshed.
     std::uint32_t LastTitleBarRefresh = 0;
-    // How often the title bar has been force-refreshed.
     int TitleBarRefreshes = 0;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -100,8 +100,6 @@ private:
     void buildMenus();
     void FormCreate();
     void FormResize();
-    void TitleBarWndProc(QEvent *event);
-    void startDrag();
     void ApplyStartOptions(const QString &address);
     void ApplyTraditionalCaptions();
     void WebBrowser1DocumentComplete();
@@ -111,14 +109,11 @@ private:
     void GraphicControl13Click();
     void GraphicControl14Click();
     void GraphicControl15Click();
-    void ToggleHidden();
     bool ConfirmExit();
-    void HandleFullScreenRequest(QWebEngineFullScreenRequest request);
 
     MessageHook *m_messageHook;
+    GameChrome *m_chrome;
+    GameTray *m_tray;
     bool m_exiting = false;
     bool m_cacheCleaned = false; // the next refresh fetches the game's files afresh
-    QPoint m_dragStart; // pointer position within the window at the press
-    bool m_dragArmed = false;
-    QRect m_geometryBeforeFullScreen;
 };

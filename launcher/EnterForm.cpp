@@ -6,6 +6,7 @@
 #include "channels/partnerrules.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
+#include "controls/skinparts.h"
 #include "game/messagehook.h"
 #include "launcher/desktopshortcut.h"
 #include "launcher/gamehandover.h"
@@ -40,30 +41,6 @@ const QString kLoadingNotice[] = {
 };
 
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
-
-QFrame *makePanel(QWidget *parent, int left, int top, int width, int height, const QColor &colour)
-{
-    auto *panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setGeometry(left, top, width, height);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, colour);
-    panel->setPalette(palette);
-    return panel;
-}
-
-// A skin button filling its panel, its pictures named <name>-normal/-over/-down.
-TGraphicControl1 *makeSkinButton(QFrame *panel, const QString &name)
-{
-    auto *button = new TGraphicControl1(panel);
-    button->setGeometry(panel->rect());
-    const QString base = QStringLiteral(":/launcher/") + name;
-    button->SetSkinNormal(LoadArtwork(base + QStringLiteral("-normal.png")));
-    button->SetSkinOver(LoadArtwork(base + QStringLiteral("-over.png")));
-    button->SetSkinDown(LoadArtwork(base + QStringLiteral("-down.png")));
-    return button;
-}
 
 Qt::Edges edgesOf(LauncherHit hit)
 {
@@ -109,28 +86,28 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
     if (!WindowSystemCutsShapes(QGuiApplication::platformName(), InWaylandSession()))
         setAttribute(Qt::WA_TranslucentBackground);
 
-    Panel1 = makePanel(this, 370, 195, 675, 360, Qt::black);
+    Panel1 = MakePanel(this, Qt::black, QRect(370, 195, 675, 360));
     WebBrowser1 = new WebBrowser(Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
     m_handOver = new GameHandOver(this, WebBrowser1);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);
-    Panel_CloseBtn = makePanel(this, 1050, 60, 36, 36, buttonPanel);
-    GraphicControl11 = makeSkinButton(Panel_CloseBtn, QStringLiteral("close"));
-    Btn_KSCZ_Panel = makePanel(this, 594, 119, 130, 60, buttonPanel);
-    GraphicControl13 = makeSkinButton(Btn_KSCZ_Panel, QStringLiteral("recharge"));
-    Panel2 = makePanel(this, 741, 119, 130, 60, buttonPanel);
-    GraphicControl14 = makeSkinButton(Panel2, QStringLiteral("service"));
-    Panel3 = makePanel(this, 888, 120, 130, 60, buttonPanel);
-    GraphicControl15 = makeSkinButton(Panel3, QStringLiteral("forum"));
+    Panel_CloseBtn = MakePanel(this, buttonPanel, QRect(1050, 60, 36, 36));
+    GraphicControl11 = MakeSkinButton(Panel_CloseBtn, QStringLiteral(":/launcher/close"));
+    Btn_KSCZ_Panel = MakePanel(this, buttonPanel, QRect(594, 119, 130, 60));
+    GraphicControl13 = MakeSkinButton(Btn_KSCZ_Panel, QStringLiteral(":/launcher/recharge"));
+    Panel2 = MakePanel(this, buttonPanel, QRect(741, 119, 130, 60));
+    GraphicControl14 = MakeSkinButton(Panel2, QStringLiteral(":/launcher/service"));
+    Panel3 = MakePanel(this, buttonPanel, QRect(888, 120, 130, 60));
+    GraphicControl15 = MakeSkinButton(Panel3, QStringLiteral(":/launcher/forum"));
 
     Edit1 = new QLineEdit(kDefaultTestAddress, this);
     Edit1->setGeometry(120, 584, 366, 21);
     Button1 = new QPushButton(QStringLiteral("刷新（GO）"), this);
     Button1->setGeometry(492, 582, 93, 25);
 
-    Btn_YXGW_Panel = makePanel(this, 448, 119, 130, 60, buttonPanel);
-    GraphicControl12 = makeSkinButton(Btn_YXGW_Panel, QStringLiteral("site"));
+    Btn_YXGW_Panel = MakePanel(this, buttonPanel, QRect(448, 119, 130, 60));
+    GraphicControl12 = MakeSkinButton(Btn_YXGW_Panel, QStringLiteral(":/launcher/site"));
 
     const QWidget *tabOrder[] = {Panel1, Panel_CloseBtn, Btn_YXGW_Panel, Btn_KSCZ_Panel, Panel2, Panel3, Edit1, Button1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
@@ -220,6 +197,7 @@ void TForm1::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint at = event->globalPosition().toPoint();
     const LauncherHit hit = LauncherHitTest(at.x(), at.y(), x(), y(), width(), height());
+    // A system move, which every manager follows: no double-click here that the lost release could cost.
     if (hit == LauncherHit::Caption)
         windowHandle()->startSystemMove();
     else if (hit != LauncherHit::Outside)

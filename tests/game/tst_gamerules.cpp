@@ -213,6 +213,7 @@ private slots:
         QTest::addColumn<HideShowStep>("step");
         QTest::newRow("tray, shown") << true << true << false << HideShowStep::HideToTray;
         QTest::newRow("tray, hidden") << true << false << false << HideShowStep::RestoreFromTray;
+        QTest::newRow("tray, minimized") << true << true << true << HideShowStep::HideToTray;
         QTest::newRow("no tray, shown") << false << true << false << HideShowStep::Minimize;
         QTest::newRow("no tray, minimized") << false << true << true << HideShowStep::RestoreMinimized;
         QTest::newRow("no tray, hidden") << false << false << false << HideShowStep::RestoreFromTray;

@@ -1,0 +1,30 @@
+// Builds the colour panels and skin buttons both windows are made of.
+#include "controls/skinparts.h"
+
+#include "controls/MyImage.h"
+#include "controls/artwork.h"
+
+#include <QFrame>
+
+QFrame *MakePanel(QWidget *parent, const QColor &colour, const QRect &geometry)
+{
+    auto *panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::NoFrame);
+    if (geometry.isValid())
+        panel->setGeometry(geometry);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    return panel;
+}
+
+TGraphicControl1 *MakeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry)
+{
+    auto *button = new TGraphicControl1(parent);
+    button->setGeometry(geometry.isValid() ? geometry : parent->rect());
+    button->SetSkinNormal(LoadArtwork(pictures + QStringLiteral("-normal.png")));
+    button->SetSkinOver(LoadArtwork(pictures + QStringLiteral("-over.png")));
+    button->SetSkinDown(LoadArtwork(pictures + QStringLiteral("-down.png")));
+    return button;
+}

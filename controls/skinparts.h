@@ -1,0 +1,18 @@
+// The pieces both windows build their skins from: plain colour panels and skin buttons.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QWidget;
+class TGraphicControl1;
+
+// A panel without a frame, filled with one colour; placed at geometry when
+// one is given (a panel in a layout takes its place from the layout).
+QFrame *MakePanel(QWidget *parent, const QColor &colour, const QRect &geometry = {});
+
+// A skin button with the pictures PICTURES-normal.png, PICTURES-over.png and
+// PICTURES-down.png, placed at geometry, or filling its parent without one.
+TGraphicControl1 *MakeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry = {});

@@ -1,0 +1,76 @@
+// The game window's frameless chrome: title bar, drag, border resize, full screen, title-bar refresh throttle.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+
+class QLabel;
+class QWebEngineFullScreenRequest;
+class QWebEnginePage;
+class QWidget;
+class TGraphicControl1;
+
+// Maroon: the title bar, its button strip and its logo panel.
+inline const QColor kTitleBarColour(0x80, 0x00, 0x00);
+
+// The title bar's widgets; the game window keeps them under its own names.
+struct TitleBarParts {
+    QLabel *picture = nullptr;              // Image3
+    QWidget *buttonStrip = nullptr;         // Panel3
+    TGraphicControl1 *menu = nullptr;       // GraphicControl14
+    TGraphicControl1 *minimise = nullptr;   // GraphicControl13
+    TGraphicControl1 *maximise = nullptr;   // GraphicControl12
+    TGraphicControl1 *restore = nullptr;    // GraphicControl15
+    TGraphicControl1 *close = nullptr;      // GraphicControl11
+    QWidget *logoPanel = nullptr;           // Panel4
+    QLabel *logo = nullptr;                 // Image1
+    QLabel *title = nullptr;                // Label1
+};
+
+// Fills the title bar: its picture, the button strip at the right and the
+// logo panel with the page's title over the picture's left end.
+TitleBarParts BuildTitleBar(QWidget *bar);
+
+// Drives the chrome of a frameless window: the left button on the title bar
+// drags the window unless it is maximised, a double-click there toggles its
+// size, the 2-pixel frame resizes it, and the bar is force-refreshed at most
+// once per kTitleBarRefreshIntervalMs. The window's own size state stays the
+// window's: the chrome reads `maximized` and asks for a toggle by the signal.
+class GameChrome : public QObject
+{
+    Q_OBJECT
+public:
+    // lastRefresh and refreshes are the window's record of the throttle.
+    GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized,
+               std::uint32_t &lastRefresh, int &refreshes);
+
+    // The page's full-screen requests fill the screen without the title bar.
+    void FollowFullScreen(QWebEnginePage *page);
+
+signals:
+    void SizeToggleRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void TitleBarWndProc(QEvent *event);
+    bool titleBarMouse(QEvent *event);
+    void frameMouse(QEvent *event);
+    void armDrag(const QPoint &pointer);
+    void HandleFullScreenRequest(QWebEngineFullScreenRequest request);
+
+    QWidget *m_window;
+    QWidget *m_titleBar;
+    QWidget *m_picture;
+    QWidget *m_logoPanel;
+    const bool &m_maximized;
+    std::uint32_t &m_lastRefresh;
+    int &m_refreshes;
+    QPoint m_dragStart; // pointer position within the window at the press
+    bool m_dragArmed = false;
+    QRect m_geometryBeforeFullScreen;
+};

@@ -1,0 +1,35 @@
+// The game window's tray icon with its menu, and hiding the window to the tray and back.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+// The icon shows only while the window is hidden to it. Where the desktop has
+// no tray, a hidden window could not be reached again: the window is
+// minimised instead and comes back from the taskbar.
+class GameTray : public QObject
+{
+public:
+    explicit GameTray(QWidget *window);
+
+    QSystemTrayIcon *Icon() const { return m_icon; } // TrayIcon1
+    QMenu *Menu() const { return m_menu; }           // PopupMenu2
+    QAction *ExitItem() const { return m_exit; }     // N6
+    QAction *OpenItem() const { return m_open; }     // N7
+
+    // Hides the shown window, brings the hidden or minimised one back: one
+    // decision (HideShowStepFor) for the menu item and the key.
+    void HideOrShow();
+    void RestoreFromTray();
+
+private:
+    QWidget *m_window;
+    QMenu *m_menu;
+    QAction *m_exit;
+    QAction *m_open;
+    QSystemTrayIcon *m_icon;
+};
