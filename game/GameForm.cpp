@@ -103,7 +103,7 @@ QPoint screenOrigin()
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Q_INIT_RESOURCE(game);
     setWindowTitle(QStringLiteral("Veldmoor"));
@@ -128,7 +128,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     layout->addWidget(Panel1);
     Panel2 = panel(this, QApplication::palette().color(QPalette::ToolTipText));
     layout->addWidget(Panel2, 1);
-    WebBrowser1 = new WebBrowser(Panel2);
+    WebBrowser1 = new WebBrowser(profile, Panel2);
     // The window waits hidden until the hand-over: its blank page needs no page process.
     WebBrowser1->SetLazyBlankPage(true);
     buildTitleBar();
@@ -609,6 +609,6 @@ void TForm2::HandleFullScreenRequest(QWebEngineFullScreenRequest request)
 
 void TForm2::DeleteIECache()
 {
-    ::DeleteIECache();
+    ::DeleteIECache(WebBrowser1->page()->profile());
     m_cacheCleaned = true;
 }

@@ -16,6 +16,7 @@ class QSystemTrayIcon;
 class QWebEngineFullScreenRequest;
 class TGraphicControl1;
 class MessageHook;
+class BrowserProfile;
 class WebBrowser;
 
 // The game window: a frameless top-level window with its own title bar that
@@ -24,7 +25,7 @@ class TForm2 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    explicit TForm2(BrowserProfile &profile, QWidget *parent = nullptr);
     ~TForm2() override;
 
     void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
