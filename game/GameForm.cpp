@@ -5,11 +5,11 @@
 #include "cache/cacheremoval.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
-#include "game/fpcontrol.h"
 #include "game/framehittest.h"
 #include "game/gamecommands.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
+#include "platform/fpcontrol.h"
 #include "platform/windowsystem.h"
 
 #include <QAction>
