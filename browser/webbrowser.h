@@ -18,7 +18,8 @@ class BrowserPage;
 class BrowserProfile;
 class NavigationBridge;
 
-// The browser control of both windows: a web view on the program's profile with the operations and events the windows are written against.
+// The browser control of both windows: a web view on the profile it is given,
+// with the operations and events the windows are written against.
 // Every navigation of the page and of its frames raises BeforeNavigate2 once,
 // before it starts, with the address as it was written (also where the engine
 // cannot load it); server redirects raise none. Everything runs on the
