@@ -4,6 +4,7 @@
 #include "browser/browserprofile.h"
 #include "browser/navigationbridge.h"
 #include "browser/popupwindow.h"
+#include "platform/processkill.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
-#include <csignal>
 #include <memory>
 #include <utility>
 
@@ -252,7 +252,7 @@ void WebBrowser::NavigateOrRevive(const QString &url, bool afresh)
         if (std::exchange(*settled, true))
             return;
         if (const qint64 renderer = m_page->renderProcessPid(); renderer > 0)
-            ::kill(pid_t(renderer), SIGKILL);
+            KillProcess(renderer);
         else
             load();
     });
