@@ -36,9 +36,9 @@ int main(int, char **argv)
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
         BrowserProfile profile;
-        TForm1 launcher;
-        TForm3 cacheDialog;
-        TForm2 gameWindow;
+        TForm1 launcher(profile);
+        TForm3 cacheDialog(profile.profile());
+        TForm2 gameWindow(profile);
         launcher.setGameWindow(&gameWindow);
         // Made once the engine runs, which sets its own signal dispositions as it starts.
         SessionSignals sessionEnd;

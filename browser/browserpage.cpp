@@ -1,11 +1,11 @@
 #include "browser/browserpage.h"
 
-#include "browser/webbrowser.h"
+#include "browser/pageevents.h"
 
 #include <QWebEngineCertificateError>
 
-BrowserPage::BrowserPage(QWebEngineProfile *profile, WebBrowser *browser)
-    : QWebEnginePage(profile, browser), m_browser(browser)
+BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
+    : QWebEnginePage(profile, parent), m_events(events)
 {
     // A game has no use for the camera, microphone, location, notifications or
     // the screen: partner pages get none of them.
@@ -19,10 +19,10 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, WebBrowser *browser)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    return m_browser->acceptNavigation(url, type, isMainFrame);
+    return m_events->acceptNavigation(url, type, isMainFrame);
 }
 
 QWebEnginePage *BrowserPage::createWindow(WebWindowType)
 {
-    return m_browser->createPopup();
+    return m_events->createPopup();
 }

@@ -2,19 +2,19 @@
 
 #include <QWebEnginePage>
 
-class WebBrowser;
+class PageEvents;
 
-// The engine page behind a WebBrowser: hands navigation decisions and new
-// windows to it.
+// The engine page behind a browser control: hands navigation decisions and new
+// windows to the control's page events.
 class BrowserPage : public QWebEnginePage
 {
 public:
-    BrowserPage(QWebEngineProfile *profile, WebBrowser *browser);
+    BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
-    WebBrowser *m_browser;
+    PageEvents *m_events;
 };

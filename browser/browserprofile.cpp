@@ -3,6 +3,7 @@
 #include "browser/downloadprompt.h"
 #include "browser/flash/flashplayer.h"
 #include "browser/navigationbridge.h"
+#include "browser/profilecookies.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -13,15 +14,9 @@
 #include <QWebEngineUrlScheme>
 #include <stdexcept>
 
-namespace {
-BrowserProfile *s_instance = nullptr;
-}
-
 BrowserProfile::BrowserProfile()
     : m_profile(new QWebEngineProfile(QStringLiteral("veldmoor"), this)), m_bridge(new NavigationBridge(this))
 {
-    Q_ASSERT(!s_instance);
-    s_instance = this;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     m_folder = ClaimProfileFolder(data);
@@ -46,6 +41,8 @@ BrowserProfile::BrowserProfile()
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     m_profile->installUrlSchemeHandler(NavigationBridge::scheme(), m_bridge);
     InstallFlashPlayer(m_profile);
+    // From here on the cache clean knows the profile's cookies.
+    ProfileCookies::of(m_profile);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { PromptForDownload(download, QApplication::activeWindow()); });
 }
@@ -54,7 +51,6 @@ BrowserProfile::~BrowserProfile()
 {
     m_profile->removeAllUrlSchemeHandlers();
     delete m_profile;
-    s_instance = nullptr;
 }
 
 void BrowserProfile::registerSchemes()
@@ -64,9 +60,4 @@ void BrowserProfile::registerSchemes()
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
     RegisterFlashPlayerScheme();
-}
-
-BrowserProfile *BrowserProfile::instance()
-{
-    return s_instance;
 }

@@ -9,9 +9,10 @@ class NavigationBridge;
 
 // The program's one persistent engine profile, shared by every page: cookies
 // and the HTTP cache live under the user's data and cache folders and survive
-// a restart. Create one after the application object and before any browser;
-// destroy it after the last browser, which flushes the cookies to disk. Each
-// running copy of the program gets a profile folder of its own.
+// a restart. The program's start-up makes one after the application object
+// and hands it to every browser; it is destroyed after the last browser, which
+// flushes the cookies to disk. Each running copy of the program gets a profile
+// folder of its own.
 class BrowserProfile : public QObject
 {
 public:
@@ -21,7 +22,6 @@ public:
     // Must run before the application object is created.
     static void registerSchemes();
 
-    static BrowserProfile *instance();
     QWebEngineProfile *profile() const { return m_profile; }
     // "profile" for the first running copy, "profile-2" for a second, ...
     const QString &folderName() const { return m_folder.name; }

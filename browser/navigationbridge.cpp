@@ -1,6 +1,6 @@
 #include "browser/navigationbridge.h"
 
-#include "browser/webbrowser.h"
+#include "browser/pageevents.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
@@ -21,16 +21,16 @@ QByteArray NavigationBridge::scheme()
     return QByteArrayLiteral("veldmoor-bridge");
 }
 
-int NavigationBridge::attach(WebBrowser *browser)
+int NavigationBridge::attach(PageEvents *page)
 {
     const int id = m_nextId++;
-    m_browsers.insert(id, browser);
+    m_pages.insert(id, page);
     return id;
 }
 
 void NavigationBridge::detach(int pageId)
 {
-    m_browsers.remove(pageId);
+    m_pages.remove(pageId);
 }
 
 void NavigationBridge::requestStarted(QWebEngineUrlRequestJob *job)
@@ -38,14 +38,14 @@ void NavigationBridge::requestStarted(QWebEngineUrlRequestJob *job)
     // Path: /TOKEN/PAGE, query: d=JSON
     const QUrl url = job->requestUrl();
     const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    WebBrowser *browser = parts.size() == 2 && parts[0] == m_token ? m_browsers.value(parts[1].toInt()) : nullptr;
-    if (!browser) {
+    PageEvents *page = parts.size() == 2 && parts[0] == m_token ? m_pages.value(parts[1].toInt()) : nullptr;
+    if (!page) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
     const QString data = QUrlQuery(url).queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
     const QJsonObject report = QJsonDocument::fromJson(data.toUtf8()).object();
-    const QByteArray answer = browser->handleFrameReport(report);
+    const QByteArray answer = page->frameReport(report);
     auto *buffer = new QBuffer(job);
     buffer->setData(answer);
     job->reply(QByteArrayLiteral("text/plain"), buffer);

@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QWebEngineUrlSchemeHandler>
 
-class WebBrowser;
+class PageEvents;
 
 // Carries reports from the program's script in each frame (navigations,
-// sub-frame documents) to the browser they belong to. The script reaches it
+// sub-frame documents) to the page they belong to. The script reaches it
 // with synchronous requests on a scheme of our own; a request without this
 // run's random token is refused, so a page cannot speak for the program.
 class NavigationBridge : public QWebEngineUrlSchemeHandler
@@ -18,13 +18,13 @@ public:
     static QByteArray scheme();
     const QString &token() const { return m_token; }
 
-    int attach(WebBrowser *browser);
+    int attach(PageEvents *page);
     void detach(int pageId);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:
     QString m_token;
-    QHash<int, WebBrowser *> m_browsers;
+    QHash<int, PageEvents *> m_pages;
     int m_nextId = 1;
 };

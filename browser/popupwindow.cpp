@@ -1,20 +1,18 @@
 #include "browser/popupwindow.h"
 
-#include "browser/webbrowser.h"
-
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 
-PopupWindow::PopupWindow(QWidget *opener) : QWidget(opener, Qt::Window), m_browser(new WebBrowser(this))
+PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, QWebEnginePage *page) : QWidget(opener, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser);
+    layout->addWidget(browser);
     resize(1024, 768);
-    connect(m_browser, &WebBrowser::TitleChange, this, &QWidget::setWindowTitle);
-    connect(m_browser->page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
-    connect(m_browser->page(), &QWebEnginePage::geometryChangeRequested, this, [this](const QRect &geometry) {
+    connect(page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+    connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    connect(page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect &geometry) {
         if (geometry.width() > 0 && geometry.height() > 0)
             resize(geometry.size());
     });

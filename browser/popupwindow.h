@@ -2,16 +2,12 @@
 
 #include <QWidget>
 
-class WebBrowser;
+class QWebEnginePage;
 
-// A window that a page opened with window.open: its own top-level window with
-// a browser on the same profile, closed when the page closes it.
+// A window that a page opened with window.open: its own top-level window
+// around the browser that shows the new page, closed when the page closes it.
 class PopupWindow : public QWidget
 {
 public:
-    explicit PopupWindow(QWidget *opener);
-    WebBrowser *browser() const { return m_browser; }
-
-private:
-    WebBrowser *m_browser;
+    PopupWindow(QWidget *opener, QWidget *browser, QWebEnginePage *page);
 };

@@ -4,9 +4,10 @@
 #include "browser/browserprofile.h"
 #include "browser/navigationbridge.h"
 #include "browser/popupwindow.h"
+#include "platform/processkill.h"
 
+#include <QDateTime>
 #include <QFile>
-#include <QPointer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -16,14 +17,11 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
-#include <csignal>
 #include <memory>
 #include <utility>
 
 namespace {
 
-// How long a navigation the frame script announced waits for the engine.
-constexpr qint64 kAnnouncementLifetimeMs = 5000;
 // How long a page may take to answer before it counts as stuck in its script.
 constexpr int kHungPagePatience = 3000;
 
@@ -36,27 +34,20 @@ QString bridgeScriptSource(const QString &token, int pageId)
         .replace(QLatin1String("@PAGE@"), QString::number(pageId));
 }
 
-bool sameAddress(const QUrl &a, const QUrl &b)
-{
-    return a.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded)
-           == b.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-}
-
 } // namespace
 
-WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngineView(this))
+WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
+    : QWidget(parent), m_profile(profile), m_bridge(profile.bridge()), m_view(new QWebEngineView(this))
 {
-    BrowserProfile *profile = BrowserProfile::instance();
-    Q_ASSERT_X(profile, "WebBrowser", "create the BrowserProfile first");
-    m_page = new BrowserPage(profile->profile(), this);
-    m_pageId = profile->bridge()->attach(this);
+    m_page = new BrowserPage(profile.profile(), this, this);
+    m_pageId = m_bridge->attach(this);
 
     QWebEngineScript bridge;
     bridge.setName(QStringLiteral("veldmoor-bridge"));
     bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
     bridge.setWorldId(QWebEngineScript::ApplicationWorld);
     bridge.setRunsOnSubFrames(true);
-    bridge.setSourceCode(bridgeScriptSource(profile->bridge()->token(), m_pageId));
+    bridge.setSourceCode(bridgeScriptSource(m_bridge->token(), m_pageId));
     m_page->scripts().insert(bridge);
 
     m_view->setPage(m_page);
@@ -70,8 +61,8 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngine
 
 WebBrowser::~WebBrowser()
 {
-    if (BrowserProfile *profile = BrowserProfile::instance())
-        profile->bridge()->detach(m_pageId);
+    if (m_bridge)
+        m_bridge->detach(m_pageId);
     // The page goes before the view that shows it.
     m_view->setPage(nullptr);
     delete m_page;
@@ -261,7 +252,7 @@ void WebBrowser::NavigateOrRevive(const QString &url, bool afresh)
         if (std::exchange(*settled, true))
             return;
         if (const qint64 renderer = m_page->renderProcessPid(); renderer > 0)
-            ::kill(pid_t(renderer), SIGKILL);
+            KillProcess(renderer);
         else
             load();
     });
@@ -272,7 +263,7 @@ void WebBrowser::raiseBeforeNavigate(NavigationRequest &request)
     emit BeforeNavigate2(request);
 }
 
-QByteArray WebBrowser::handleFrameReport(const QJsonObject &report)
+QByteArray WebBrowser::frameReport(const QJsonObject &report)
 {
     if (m_preparingEngine)
         return QByteArrayLiteral("ok");
@@ -289,9 +280,7 @@ QByteArray WebBrowser::handleFrameReport(const QJsonObject &report)
             request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(report.value(QLatin1String("type")).toString());
         }
         raiseBeforeNavigate(request);
-        const QUrl parsed(url);
-        if (parsed.isValid() && !parsed.isEmpty())
-            m_announced.push_back({parsed, request.Cancel, QDateTime::currentMSecsSinceEpoch()});
+        m_announced.announce(QUrl(url), request.Cancel, QDateTime::currentMSecsSinceEpoch());
         return request.Cancel ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
     }
     if (kind == QLatin1String("committed"))
@@ -310,15 +299,8 @@ bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
     if (isMainFrame && type != QWebEnginePage::NavigationTypeRedirect)
         m_plainPage = false;
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    std::erase_if(m_announced, [now](const Announced &a) { return now - a.at > kAnnouncementLifetimeMs; });
-    for (auto it = m_announced.begin(); it != m_announced.end(); ++it) {
-        if (sameAddress(it->url, url)) {
-            const bool cancelled = it->cancelled;
-            m_announced.erase(it);
-            return !cancelled;
-        }
-    }
+    if (const std::optional<bool> announced = m_announced.take(url, QDateTime::currentMSecsSinceEpoch()))
+        return *announced;
     // A server redirect continues a navigation that was already announced.
     if (type == QWebEnginePage::NavigationTypeRedirect)
         return true;
@@ -333,10 +315,11 @@ bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 
 QWebEnginePage *WebBrowser::createPopup()
 {
-    auto *popup = new PopupWindow(window());
+    auto *browser = new WebBrowser(m_profile);
+    auto *popup = new PopupWindow(window(), browser, browser->page());
     popup->show();
-    emit PopupOpened(popup->browser());
-    return popup->browser()->page();
+    emit PopupOpened(browser);
+    return browser->page();
 }
 
 void WebBrowser::resizeEvent(QResizeEvent *event)

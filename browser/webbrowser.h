@@ -1,32 +1,34 @@
 #pragma once
 
+#include "browser/announcednavigations.h"
 #include "browser/navigationrequest.h"
+#include "browser/pageevents.h"
 
-#include <QDateTime>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <vector>
 
-class QJsonObject;
 class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
 class BrowserPage;
+class BrowserProfile;
+class NavigationBridge;
 
-// The browser control of both windows: a web view on the program's shared
-// profile with the operations and events the windows are written against.
+// The browser control of both windows: a web view on the profile it is given,
+// with the operations and events the windows are written against.
 // Every navigation of the page and of its frames raises BeforeNavigate2 once,
 // before it starts, with the address as it was written (also where the engine
 // cannot load it); server redirects raise none. Everything runs on the
 // user-interface thread.
-class WebBrowser : public QWidget
+class WebBrowser : public QWidget, private PageEvents
 {
     Q_OBJECT
 public:
-    explicit WebBrowser(QWidget *parent = nullptr);
+    explicit WebBrowser(BrowserProfile &profile, QWidget *parent = nullptr);
     ~WebBrowser() override;
 
     void Navigate(const QString &url);
@@ -79,14 +81,6 @@ public:
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }
 
-    // Called by the navigation bridge with a frame script's report; the answer
-    // goes back to the script.
-    QByteArray handleFrameReport(const QJsonObject &report);
-    // Called by the page before the engine starts a navigation.
-    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
-    // Called by the page when a script opens a window.
-    QWebEnginePage *createPopup();
-
 signals:
     void BeforeNavigate2(NavigationRequest &request);
     void DownloadBegin();
@@ -100,11 +94,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Announced {
-        QUrl url;
-        bool cancelled;
-        qint64 at;
-    };
+    QByteArray frameReport(const QJsonObject &report) override;
+    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
+    QWebEnginePage *createPopup() override;
 
     void raiseBeforeNavigate(NavigationRequest &request);
     void handleLoadStarted();
@@ -116,6 +108,8 @@ private:
     void commitDocument(bool topLevel, const QString &url);
     void handleRendererGone(int status);
 
+    BrowserProfile &m_profile;
+    QPointer<NavigationBridge> m_bridge;
     QWebEngineView *m_view;
     BrowserPage *m_page;
     QLabel *m_restartNotice = nullptr;
@@ -136,5 +130,5 @@ private:
     bool m_reloadAfresh = false; // the page loading is reloaded past the caches once it is up
     bool m_blankLoading = false;        // the engine is loading a blank page the program asked for
     std::optional<QWebEngineHttpRequest> m_afterBlankPage; // waits for either blank page
-    std::vector<Announced> m_announced;
+    AnnouncedNavigations m_announced;
 };

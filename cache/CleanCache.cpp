@@ -1,8 +1,6 @@
 #include "cache/CleanCache.h"
 
-#include "browser/browserprofile.h"
 #include "cache/cacheremoval.h"
-#include "cache/profilecookies.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,14 +9,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TForm3::TForm3(QWidget *parent)
+TForm3::TForm3(QWebEngineProfile *profile, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint),
       CheckBox1(new QCheckBox(QStringLiteral("清理浏览器缓存"), this)),
       CheckBox2(new QCheckBox(QStringLiteral("清理Flash缓存"), this)),
       Label1(new QLabel(QStringLiteral("该操作会删除缓存中所有的文件和状态，是否继续清理缓存？"), this)),
       Label2(new QLabel(QStringLiteral("若继续，在输入框中输入\"YES\":"), this)), Edit1(new QLineEdit(this)),
-      Button1(new QPushButton(QStringLiteral("清理缓存"), this)), ListBox1(new QListWidget(this))
+      Button1(new QPushButton(QStringLiteral("清理缓存"), this)), ListBox1(new QListWidget(this)), m_profile(profile)
 {
     setWindowTitle(QStringLiteral("清理缓存"));
     setFixedSize(330, 337);
@@ -48,10 +46,6 @@ TForm3::TForm3(QWidget *parent)
 
     connect(Edit1, &QLineEdit::textChanged, this, &TForm3::Edit1Change);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-
-    // Created at start-up: from here on the cache clean knows the profile's cookies.
-    if (BrowserProfile::instance())
-        ProfileCookies::of(BrowserProfile::instance()->profile());
 }
 
 void TForm3::Edit1Change()
@@ -65,11 +59,11 @@ void TForm3::Button1Click()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (CheckBox1->isChecked()) {
-        DeleteIECache();
+        DeleteIECache(m_profile);
         addLine(QStringLiteral("浏览器缓存清理成功！"));
     }
     if (CheckBox2->isChecked()) {
-        DeleteFlashCache();
+        DeleteFlashCache(m_profile);
         addLine(QStringLiteral("Flash缓存清理成功！"));
     }
     QApplication::restoreOverrideCursor();

@@ -9,14 +9,15 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QWebEngineProfile;
 
-// The cache-cleaning dialog: choose the caches, type the confirmation, clean,
-// and read what was done in the list.
+// The cache-cleaning dialog: choose the caches of the engine profile, type
+// the confirmation, clean, and read what was done in the list.
 class TForm3 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *parent = nullptr);
+    explicit TForm3(QWebEngineProfile *profile, QWidget *parent = nullptr);
 
     QCheckBox *CheckBox1; // browser cache
     QCheckBox *CheckBox2; // Flash cache
@@ -32,4 +33,6 @@ private slots:
 
 private:
     void addLine(const QString &text);
+
+    QWebEngineProfile *m_profile;
 };

@@ -1,8 +1,7 @@
 #include "cache/cacheremoval.h"
 
-#include "browser/browserprofile.h"
 #include "cache/profilecacheservice.h"
-#include "cache/profilecookies.h"
+#include "browser/profilecookies.h"
 
 #include <QWebEngineProfile>
 
@@ -58,11 +57,8 @@ void DeleteIECache(CacheService &service)
         service.FindClose(find);
 }
 
-void DeleteIECache()
+void DeleteIECache(QWebEngineProfile *profile)
 {
-    if (!BrowserProfile::instance())
-        return;
-    QWebEngineProfile *profile = BrowserProfile::instance()->profile();
     ProfileCacheService service(HttpCacheFolder(profile), *ProfileCookies::of(profile));
     DeleteIECache(service);
 }

@@ -1,6 +1,5 @@
 #include "cache/cacheremoval.h"
 
-#include "browser/browserprofile.h"
 #include "browser/flash/flashstorage.h"
 
 #include <QDir>
@@ -13,14 +12,11 @@ namespace {
 // The bundled player keeps the sites' shared objects in their local storage.
 // The clean is synchronous for its callers, so wait for the engine here, but
 // never longer than a few seconds.
-void clearBundledPlayerStorage()
+void clearBundledPlayerStorage(QWebEngineProfile *profile)
 {
-    BrowserProfile *profile = BrowserProfile::instance();
-    if (!profile)
-        return;
     QEventLoop loop;
     bool done = false;
-    ClearFlashPlayerStorage(profile->profile(), [&] {
+    ClearFlashPlayerStorage(profile, [&] {
         done = true;
         loop.quit();
     });
@@ -32,7 +28,7 @@ void clearBundledPlayerStorage()
 
 } // namespace
 
-void DeleteFlashCache()
+void DeleteFlashCache(QWebEngineProfile *profile)
 {
     const QDir player(QDir::home().filePath(QStringLiteral(".macromedia/Flash_Player")));
     for (const char *folder : {"#SharedObjects", "macromedia.com/support/flashplayer/sys"}) {
@@ -43,5 +39,6 @@ void DeleteFlashCache()
         else
             QDir(path).removeRecursively();
     }
-    clearBundledPlayerStorage();
+    if (profile)
+        clearBundledPlayerStorage(profile);
 }

@@ -1,6 +1,6 @@
 #include "cache/profilecacheservice.h"
 
-#include "cache/profilecookies.h"
+#include "browser/profilecookies.h"
 
 #include <QDir>
 #include <QWebEngineProfile>

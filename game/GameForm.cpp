@@ -5,12 +5,12 @@
 #include "cache/cacheremoval.h"
 #include "controls/MyImage.h"
 #include "controls/skinparts.h"
-#include "game/fpcontrol.h"
 #include "game/gamechrome.h"
 #include "game/gamecommands.h"
 #include "game/gametray.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
+#include "platform/fpcontrol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,7 @@ QPoint screenOrigin()
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Q_INIT_RESOURCE(game);
     setWindowTitle(QStringLiteral("Veldmoor"));
@@ -58,7 +58,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     layout->addWidget(Panel1);
     Panel2 = MakePanel(this, QApplication::palette().color(QPalette::ToolTipText));
     layout->addWidget(Panel2, 1);
-    WebBrowser1 = new WebBrowser(Panel2);
+    WebBrowser1 = new WebBrowser(profile, Panel2);
     // The window waits hidden until the hand-over: its blank page needs no page process.
     WebBrowser1->SetLazyBlankPage(true);
     buildTitleBar();
@@ -387,6 +387,6 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::DeleteIECache()
 {
-    ::DeleteIECache();
+    ::DeleteIECache(WebBrowser1->page()->profile());
     m_cacheCleaned = true;
 }

@@ -18,6 +18,7 @@ class GameChrome;
 class GameTray;
 class TGraphicControl1;
 class MessageHook;
+class BrowserProfile;
 class WebBrowser;
 struct GameStartRequest;
 
@@ -28,7 +29,7 @@ class TForm2 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    explicit TForm2(BrowserProfile &profile, QWidget *parent = nullptr);
     ~TForm2() override;
 
     // The game's start, from the login page's hand-over.

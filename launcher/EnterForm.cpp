@@ -58,7 +58,7 @@ Qt::Edges edgesOf(LauncherHit hit)
 
 } // namespace
 
-TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Q_INIT_RESOURCE(launcher);
 
@@ -87,7 +87,7 @@ TForm1::TForm1(std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Wind
         setAttribute(Qt::WA_TranslucentBackground);
 
     Panel1 = MakePanel(this, Qt::black, QRect(370, 195, 675, 360));
-    WebBrowser1 = new WebBrowser(Panel1);
+    WebBrowser1 = new WebBrowser(profile, Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
     m_handOver = new GameHandOver(this, WebBrowser1);
 

@@ -13,6 +13,7 @@ class QPushButton;
 class TForm2;
 class TGraphicControl1;
 struct NavigationRequest;
+class BrowserProfile;
 class WebBrowser;
 
 #ifndef CHANNEL_ID
@@ -32,7 +33,7 @@ class TForm1 : public QWidget
     Q_OBJECT
 public:
     // The channel is a constant of the build; tests pass others.
-    explicit TForm1(std::int32_t channel = CHANNEL_ID, QWidget *parent = nullptr);
+    explicit TForm1(BrowserProfile &profile, std::int32_t channel = CHANNEL_ID, QWidget *parent = nullptr);
 
     // The game window that the login page hands over to; set before the
     // launcher is shown.

@@ -9,12 +9,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view kExecutableExtension = ".exe";
-#else
-constexpr std::string_view kExecutableExtension = "";
-#endif
-
 constexpr size_t kMaxNameBytes = 200;
 
 bool endsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix)

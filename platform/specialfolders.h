@@ -21,3 +21,9 @@ std::string StartupDirectory();
 
 // The full path of the running program file.
 std::string ProgramFilePath();
+// What ends a program file's name on this platform (".exe" on Windows).
+#ifdef _WIN32
+inline constexpr std::string_view kExecutableExtension = ".exe";
+#else
+inline constexpr std::string_view kExecutableExtension = "";
+#endif

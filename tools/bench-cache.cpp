@@ -37,7 +37,7 @@ int main(int argc, char **argv)
         FillCacheFolder(folder, entries);
         QElapsedTimer timer;
         timer.start();
-        DeleteIECache();
+        DeleteIECache(profile.profile());
         const qint64 ms = timer.elapsed();
         const auto left = QDir(folder).entryList({QStringLiteral("*_0")}, QDir::Files).size();
         out << "run " << run << ": " << entries << " entries cleared in " << ms << " ms, " << left << " left\n";

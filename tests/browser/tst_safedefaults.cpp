@@ -27,7 +27,7 @@ QString q(const std::string &s)
 
 struct Shown {
     QWidget window;
-    WebBrowser *browser = new WebBrowser(&window);
+    WebBrowser *browser = new WebBrowser(TestProfile(), &window);
     QList<NavigationRequest> before;
     Shown()
     {
@@ -472,7 +472,7 @@ private slots:
         const QString url = QString::fromUtf8(in.readLine()).trimmed();
         Shown s;
         s.load(url);
-        out.write(("folder=" + BrowserProfile::instance()->folderName() + "\nloaded\n").toUtf8());
+        out.write(("folder=" + TestProfile().folderName() + "\nloaded\n").toUtf8());
         out.flush();
         while (!in.readLine().startsWith("quit"))
             QTest::qWait(50);

@@ -21,7 +21,7 @@ QString q(const std::string &s)
 // cancels those whose address contains one of the given texts.
 struct Recorder {
     QWidget window;
-    WebBrowser *browser = new WebBrowser(&window);
+    WebBrowser *browser = new WebBrowser(TestProfile(), &window);
     QList<NavigationRequest> before;
     QStringList completed, documents;
     QStringList cancelWhen;

@@ -51,7 +51,7 @@ private slots:
         for (const QString &file : files)
             makeFile(dir.filePath(file));
 
-        DeleteFlashCache();
+        DeleteFlashCache(nullptr);
 
         for (const QString &file : files)
             QVERIFY2(QFile::exists(dir.filePath(file)) != removed.contains(file), qPrintable(file));
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(dir.mkpath(Player));
         QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath(Player + "#SharedObjects")));
 
-        DeleteFlashCache();
+        DeleteFlashCache(nullptr);
 
         QVERIFY(!QFileInfo(dir.filePath(Player + "#SharedObjects")).isSymLink());
         QVERIFY(QFile::exists(dir.filePath("elsewhere/keep.sol")));

@@ -1,7 +1,7 @@
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
 #include "cache/profilecacheservice.h"
-#include "cache/profilecookies.h"
+#include "browser/profilecookies.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
@@ -13,13 +13,13 @@ namespace {
 
 QWebEngineProfile *engineProfile()
 {
-    return BrowserProfile::instance()->profile();
+    return TestProfile().profile();
 }
 
 // A shown browser that loads pages to the end.
 struct Browser {
     QWidget window;
-    WebBrowser *browser = new WebBrowser(&window);
+    WebBrowser *browser = new WebBrowser(TestProfile(), &window);
     int documents = 0;
 
     Browser()
@@ -185,7 +185,7 @@ private slots:
             decoyBytes[i] = writeEntryLikeFile(decoys[i], server.url(i == 1 ? "/b.js" : "/a.css"));
         const auto outsideBefore = filesOutside(home, cacheFolder);
 
-        DeleteIECache();
+        DeleteIECache(TestProfile().profile());
 
         const auto outsideAfter = filesOutside(home, cacheFolder);
         for (const QString &file : outsideBefore)

@@ -88,8 +88,8 @@ private slots:
     void windowsDrawTheTwiceSizedPictures()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
-        TForm1 launcher(0);
-        TForm2 game;
+        TForm1 launcher(TestProfile(), 0);
+        TForm2 game(TestProfile());
         launcher.show();
         game.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));

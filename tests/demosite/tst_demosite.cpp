@@ -112,7 +112,7 @@ private slots:
         QFETCH(bool, autoEnter);
         QWidget window;
         window.resize(675, 360);
-        auto *browser = new WebBrowser(&window);
+        auto *browser = new WebBrowser(TestProfile(), &window);
         browser->resize(675, 360);
         window.show();
         QList<NavigationRequest> handOvers;

@@ -66,7 +66,7 @@ bool closeTo(const QColor &seen, uint32_t rgb)
 
 struct ShownBrowser {
     QWidget window;
-    WebBrowser *browser = new WebBrowser(&window);
+    WebBrowser *browser = new WebBrowser(TestProfile(), &window);
     QStringList documents;
 
     ShownBrowser()
@@ -169,7 +169,7 @@ private slots:
         std::unique_ptr<TForm2> game;
         WebBrowser *browser = shown.browser;
         if (inGameWindow) {
-            game = std::make_unique<TForm2>();
+            game = std::make_unique<TForm2>(TestProfile());
             game->show();
             game->StartGameAtUrl(3, url);
             browser = game->WebBrowser1;
@@ -209,7 +209,7 @@ private slots:
     void clearRemovesSharedObjectsOnly()
     {
         QFETCH(bool, throughFlashCacheClean);
-        QWebEngineProfile *profile = BrowserProfile::instance()->profile();
+        QWebEngineProfile *profile = TestProfile().profile();
         const QString keys = QStringLiteral("Object.keys(localStorage).sort().join(' ')");
         ShownBrowser shown;
         shown.loadAndWait(QString::fromStdString(server->url("/save.html")));
@@ -221,7 +221,7 @@ private slots:
         shown.loadAndWait(QStringLiteral("about:blank"));
         const size_t requests = server->requests().size();
         if (throughFlashCacheClean) {
-            DeleteFlashCache();
+            DeleteFlashCache(TestProfile().profile());
         } else {
             bool done = false;
             ClearFlashPlayerStorage(profile, [&] { done = true; });

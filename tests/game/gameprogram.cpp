@@ -32,11 +32,11 @@ int main(int argc, char **argv)
     {
         BrowserProfile profile;
         const bool inLauncher = QByteArray(argv[1]) == "launcher";
-        TForm2 form;
+        TForm2 form(profile);
         // Made only when asked for: the launcher filters the program's input until the hand-over.
         std::optional<TForm1> launcher;
         if (inLauncher) {
-            launcher.emplace(0);
+            launcher.emplace(profile, 0);
             launcher->setGameWindow(&form);
             launcher->show();
             launcher->Edit1->setText(QString::fromLocal8Bit(argv[2]));

@@ -1,9 +1,9 @@
-#include "game/fpcontrol.h"
 #include "game/framehittest.h"
 #include "game/gamecommands.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
 #include "game/windowsizes.h"
+#include "platform/fpcontrol.h"
 #include "tests/support/testmain.h"
 
 #include <cfenv>

@@ -62,7 +62,7 @@ private slots:
     {
         server = std::make_unique<FixtureServer>();
         server->page("/game", kGamePage);
-        form = std::make_unique<TForm2>();
+        form = std::make_unique<TForm2>(TestProfile());
     }
     void cleanup()
     {

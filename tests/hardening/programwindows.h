@@ -3,6 +3,7 @@
 #include "browser/webbrowser.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
+#include "tests/support/testmain.h"
 
 #include <QLineEdit>
 #include <QWebEnginePage>
@@ -13,8 +14,8 @@
 struct ProgramWindows {
     enum Window { Launcher, Game };
 
-    TForm1 launcher{0};
-    TForm2 game;
+    TForm1 launcher{TestProfile(), 0};
+    TForm2 game{TestProfile()};
 
     ProgramWindows() { launcher.setGameWindow(&game); }
 

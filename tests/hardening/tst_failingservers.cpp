@@ -83,7 +83,7 @@ private slots:
             p.launcher.RunPageScript(QStringLiteral("window.open('%1')").arg(address));
             PopupWindow *popup = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((popup = findPopup()), 30000);
-            browser = popup->browser();
+            browser = popup->findChild<WebBrowser *>();
         } else {
             const auto which = where == LoginPage ? ProgramWindows::Launcher : ProgramWindows::Game;
             p.open(which, address);

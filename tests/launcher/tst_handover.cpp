@@ -10,8 +10,8 @@ namespace {
 
 // A launcher in test mode and the game window it hands over to.
 struct Program {
-    TForm1 launcher{0};
-    TForm2 game;
+    TForm1 launcher{TestProfile(), 0};
+    TForm2 game{TestProfile()};
 
     Program()
     {

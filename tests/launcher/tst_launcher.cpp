@@ -56,7 +56,7 @@ private slots:
 
     void windowSettings()
     {
-        TForm1 launcher(0);
+        TForm1 launcher(TestProfile(), 0);
         QCOMPARE(launcher.geometry(), QRect(360, 125, 1134, 691));
         QCOMPARE(launcher.windowTitle(), QString("Veldmoor"));
         QVERIFY(launcher.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, channel);
         QFETCH(bool, login);
         QFETCH(QString, caption);
-        TForm1 launcher(channel);
+        TForm1 launcher(TestProfile(), channel);
         QCOMPARE(ChannelId, channel);
         QVERIFY(LoadingNoticePending);
         QVERIFY(!GameStarted);
@@ -117,7 +117,7 @@ private slots:
     // Test mode asks for the blank page twice; the notice is written once.
     void loadingNoticeOnce()
     {
-        TForm1 launcher(0);
+        TForm1 launcher(TestProfile(), 0);
         launcher.show();
         QTRY_VERIFY_WITH_TIMEOUT(!LoadingNoticePending, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(pageText(launcher.WebBrowser1, "document.body.innerHTML"),
@@ -129,7 +129,7 @@ private slots:
     void testModeNavigatesToTheTextAsTyped()
     {
         server->page("/typed", "<title>typed</title>typed");
-        TForm1 launcher(0);
+        TForm1 launcher(TestProfile(), 0);
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         QList<QString> before;
@@ -147,7 +147,7 @@ private slots:
     void messageFilter()
     {
         server->page("/recorder", kRecorderPage);
-        TForm1 launcher(0);
+        TForm1 launcher(TestProfile(), 0);
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         launcher.activateWindow();
@@ -191,7 +191,7 @@ private slots:
     // With the window manager running, a drag on the background moves the launcher.
     void dragOnTheSurfaceMovesTheLauncher()
     {
-        TForm1 launcher(0);
+        TForm1 launcher(TestProfile(), 0);
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         QTRY_COMPARE(launcher.pos(), QPoint(360, 125));
@@ -240,7 +240,7 @@ private slots:
             std::this_thread::sleep_for(std::chrono::seconds(5));
             res.set_content("slow", "text/html");
         });
-        TForm1 launcher(0);
+        TForm1 launcher(TestProfile(), 0);
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         launcher.WebBrowser1->Navigate(q(server->url("/slow")));

@@ -15,11 +15,11 @@ namespace {
 // A launcher of a channel on a blank page, with what its clicks cause.
 struct Launcher {
     TForm1 form;
-    TForm2 game;
+    TForm2 game{TestProfile()};
     QList<WebBrowser *> popups;
     QStringList navigations;
 
-    explicit Launcher(std::int32_t channel) : form(channel)
+    explicit Launcher(std::int32_t channel) : form(TestProfile(), channel)
     {
         form.setGameWindow(&game);
         form.show();

@@ -25,8 +25,8 @@ onload = () => setTimeout(() => {
 // A launcher of a channel of slowlogin.tsv with the game window it hands over to.
 struct Program {
     TForm1 launcher;
-    TForm2 game;
-    explicit Program(std::int32_t channel) : launcher(channel)
+    TForm2 game{TestProfile()};
+    explicit Program(std::int32_t channel) : launcher(TestProfile(), channel)
     {
         launcher.setGameWindow(&game);
         launcher.show();

@@ -28,6 +28,18 @@ inline QString prepareTestHome(QTemporaryDir &scratch)
     return home;
 }
 
+// The test process's engine profile, made by VELDMOOR_TEST_MAIN before the
+// test object and handed to the browsers and windows the tests make.
+inline BrowserProfile *&testProfileSlot()
+{
+    static BrowserProfile *profile = nullptr;
+    return profile;
+}
+inline BrowserProfile &TestProfile()
+{
+    return *testProfileSlot();
+}
+
 #define VELDMOOR_TEST_MAIN(TestObject)                                                                                 \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
@@ -42,6 +54,7 @@ inline QString prepareTestHome(QTemporaryDir &scratch)
         int result;                                                                                                    \
         {                                                                                                              \
             BrowserProfile profile;                                                                                    \
+            testProfileSlot() = &profile;                                                                              \
             TestObject test;                                                                                           \
             QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
             result = QTest::qExec(&test, argc, argv);                                                                  \

@@ -36,8 +36,8 @@ int main(int argc, char **argv)
     int code;
     {
         BrowserProfile profile;
-        TForm1 launcher(0);
-        TForm2 game;
+        TForm1 launcher(profile, 0);
+        TForm2 game(profile);
         launcher.setGameWindow(&game);
         launcher.show();
         launcher.WebBrowser1->Navigate(QString::fromLocal8Bit(argv[1]));

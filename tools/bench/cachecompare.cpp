@@ -19,11 +19,11 @@
 namespace {
 
 
-double timeClean()
+double timeClean(QWebEngineProfile *profile)
 {
     QElapsedTimer timer;
     timer.start();
-    DeleteIECache();
+    DeleteIECache(profile);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     const QString copy = folder + QStringLiteral("-copy");
     // The first clean also waits for the engine's cookie store: not part of the deletion.
     FillCacheFolder(folder, 10);
-    DeleteIECache();
+    DeleteIECache(profile.profile());
 
     for (const int entries : {1000, 10000, 50000, 100000}) {
         for (int run = 0; run < runs; ++run) {
@@ -62,9 +62,9 @@ int main(int argc, char **argv)
             double clean, remove;
             if (run % 2) {
                 remove = timeRemove(copy);
-                clean = timeClean();
+                clean = timeClean(profile.profile());
             } else {
-                clean = timeClean();
+                clean = timeClean(profile.profile());
                 remove = timeRemove(copy);
             }
             const auto left = QDir(folder).entryList({QStringLiteral("*_0")}, QDir::Files).size();

@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     BrowserProfile::registerSchemes();
     QApplication app(argc, argv);
     BrowserProfile profile;
-    TForm2 window;
+    TForm2 window(profile);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         qFatal("the game window did not show");

@@ -1,4 +1,4 @@
-#include "game/fpcontrol.h"
+#include "platform/fpcontrol.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <fpu_control.h>

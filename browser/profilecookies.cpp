@@ -1,4 +1,4 @@
-#include "cache/profilecookies.h"
+#include "browser/profilecookies.h"
 
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+class QJsonObject;
+class QUrl;
+class QWebEnginePage;
+
+// What one page reports to the control that shows it: the engine page asks it
+// about navigations and new windows, the navigation bridge hands it the frame
+// script's reports. Lets the page and the bridge stay below the control.
+class PageEvents
+{
+public:
+    // A frame script's report; the answer goes back to the script.
+    virtual QByteArray frameReport(const QJsonObject &report) = 0;
+    // Before the engine starts a navigation: whether it may go ahead.
+    virtual bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) = 0;
+    // A script opens a window: the page to show in it.
+    virtual QWebEnginePage *createPopup() = 0;
+
+protected:
+    ~PageEvents() = default;
+};

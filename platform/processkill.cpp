@@ -1,0 +1,10 @@
+// Ending a process at once.
+#include "platform/processkill.h"
+
+#include <csignal>
+
+void KillProcess(qint64 pid)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
