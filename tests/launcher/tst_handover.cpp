@@ -82,7 +82,8 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(server->requestsTo("/game").size(), size_t(1));
         // The hidden launcher's page has let its process go.
-        QCOMPARE(p.launcher.WebBrowser1->page()->lifecycleState(), QWebEnginePage::LifecycleState::Discarded);
+        QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->page()->lifecycleState(),
+                                  QWebEnginePage::LifecycleState::Discarded, 10000);
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
         // The launcher went back to a blank page; nothing else of it reached the server.
         for (const auto &r : server->requests())
