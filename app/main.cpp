@@ -3,9 +3,9 @@
 #include "cache/CleanCache.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
-#include "platform/windowsystem.h"
 #include "platform/qttranslations.h"
 #include "platform/sessionsignals.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -9,8 +9,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
-#include <QWebEngineProfile>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
 #include <stdexcept>
 

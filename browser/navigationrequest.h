@@ -7,8 +7,8 @@
 // Cancel to drop the navigation; the other values stay valid for the handler
 // and may be handed on to another browser.
 struct NavigationRequest {
-    QString Url;             // the address as the page or the program wrote it
-    bool TopLevel = true;    // false for a navigation of a sub-frame
+    QString Url;          // the address as the page or the program wrote it
+    bool TopLevel = true; // false for a navigation of a sub-frame
     int Flags = 0;
     QString TargetFrameName; // the frame's name, empty for the top level
     QByteArray PostData;     // the body of a POST, empty otherwise

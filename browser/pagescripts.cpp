@@ -5,10 +5,10 @@
 void HidePageScrollbars(WebBrowser *browser)
 {
     // Runs in the program's world: the page's own scripts cannot redefine what it uses.
-    browser->RunProgramScript(QStringLiteral(
-        "(function () {"
-        "  var d = document;"
-        "  var el = String(d.compatMode).toUpperCase() === 'CSS1COMPAT' ? d.documentElement : d.body;"
-        "  if (el && el.style) el.style.overflow = 'hidden';"
-        "})();"));
+    browser->RunProgramScript(
+        QStringLiteral("(function () {"
+                       "  var d = document;"
+                       "  var el = String(d.compatMode).toUpperCase() === 'CSS1COMPAT' ? d.documentElement : d.body;"
+                       "  if (el && el.style) el.style.overflow = 'hidden';"
+                       "})();"));
 }

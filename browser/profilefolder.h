@@ -10,8 +10,8 @@
 // other copy holds. The first copy always gets "profile", so a player's
 // usual login is where they left it.
 struct ProfileFolder {
-    QString name;                     // "profile", "profile-2", ...
-    std::unique_ptr<QLockFile> lock;  // held while the program runs
+    QString name;                    // "profile", "profile-2", ...
+    std::unique_ptr<QLockFile> lock; // held while the program runs
 };
 
 QString ProfileFolderName(int copy); // 1 -> "profile", 2 -> "profile-2", ...

@@ -86,8 +86,8 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
     if (request.Cancel)
         return;
     // Frames cannot be addressed from here: every request loads the top level.
-    QWebEngineHttpRequest http(QUrl(url), postData.isEmpty() ? QWebEngineHttpRequest::Get
-                                                             : QWebEngineHttpRequest::Post);
+    QWebEngineHttpRequest http(QUrl(url),
+                               postData.isEmpty() ? QWebEngineHttpRequest::Get : QWebEngineHttpRequest::Post);
     if (!postData.isEmpty())
         http.setPostData(postData);
     for (const QString &line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
@@ -277,7 +277,8 @@ QByteArray WebBrowser::frameReport(const QJsonObject &report)
         request.TargetFrameName = report.value(QLatin1String("frame")).toString();
         if (report.value(QLatin1String("method")).toString() == QLatin1String("POST")) {
             request.PostData = report.value(QLatin1String("body")).toString().toUtf8();
-            request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(report.value(QLatin1String("type")).toString());
+            request.Headers
+                = QStringLiteral("Content-Type: %1\r\n").arg(report.value(QLatin1String("type")).toString());
         }
         raiseBeforeNavigate(request);
         m_announced.announce(QUrl(url), request.Cancel, QDateTime::currentMSecsSinceEpoch());

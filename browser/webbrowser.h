@@ -121,14 +121,14 @@ private:
     bool m_browserVisible = true;
     bool m_blankRequested = false; // the program asked for a blank page that has not arrived yet
     bool m_lazyBlankPage = false;
-    bool m_engineLoaded = false;       // the engine has been asked to load something
+    bool m_engineLoaded = false;        // the engine has been asked to load something
     bool m_blankWithoutProcess = false; // showing a lazy blank page
     bool m_preparingEngine = false;     // the engine is loading a blank page no one sees
     bool m_discardWhenLoaded = false;
-    bool m_plainPage = false;    // the page came from a plain request of the program's
+    bool m_plainPage = false; // the page came from a plain request of the program's
     bool m_afreshRequested = false;
-    bool m_reloadAfresh = false; // the page loading is reloaded past the caches once it is up
-    bool m_blankLoading = false;        // the engine is loading a blank page the program asked for
+    bool m_reloadAfresh = false;                           // the page loading is reloaded past the caches once it is up
+    bool m_blankLoading = false;                           // the engine is loading a blank page the program asked for
     std::optional<QWebEngineHttpRequest> m_afterBlankPage; // waits for either blank page
     AnnouncedNavigations m_announced;
 };

@@ -1,7 +1,7 @@
 #include "cache/cacheremoval.h"
 
-#include "cache/profilecacheservice.h"
 #include "browser/profilecookies.h"
+#include "cache/profilecacheservice.h"
 
 #include <QWebEngineProfile>
 

@@ -148,8 +148,7 @@ void TForm2::FormCreate()
 
 void TForm2::SetWindowSize(int mode)
 {
-    const WindowSizing sizing =
-        ComputeWindowSize(mode, Maximized, QSize(WorkAreaWidth, WorkAreaHeight), SizeRatio);
+    const WindowSizing sizing = ComputeWindowSize(mode, Maximized, QSize(WorkAreaWidth, WorkAreaHeight), SizeRatio);
     Maximized = sizing.maximized;
     if (sizing.resized)
         setGeometry(sizing.geometry.translated(screenOrigin()));
@@ -250,18 +249,17 @@ void TForm2::WebBrowser1DocumentComplete()
     if (!WebBrowser1->Busy())
         HidePageScrollbars(WebBrowser1);
     WebBrowser1->view()->setFocus();
-    WebBrowser1->RunProgramScript(
-        QStringLiteral("(function () {"
-                       "  if (document.body && document.body.style) {"
-                       "    document.body.style.border = 'none';"
-                       "    document.body.style.borderWidth = '';"
-                       "  }"
-                       "  return document.title;"
-                       "})()"),
-        [label = QPointer<QLabel>(Label1)](const QVariant &title) {
-            if (label && title.isValid())
-                label->setText(title.toString());
-        });
+    WebBrowser1->RunProgramScript(QStringLiteral("(function () {"
+                                                 "  if (document.body && document.body.style) {"
+                                                 "    document.body.style.border = 'none';"
+                                                 "    document.body.style.borderWidth = '';"
+                                                 "  }"
+                                                 "  return document.title;"
+                                                 "})()"),
+                                  [label = QPointer<QLabel>(Label1)](const QVariant &title) {
+                                      if (label && title.isValid())
+                                          label->setText(title.toString());
+                                  });
 }
 
 void TForm2::WebBrowser1DownloadComplete()
@@ -335,7 +333,8 @@ bool TForm2::AEMessage(QObject *, QEvent *event)
 
 void TForm2::RefreshGame()
 {
-    const QString address = AddressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
+    const QString address
+        = AddressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
     if (address.isEmpty() || !RefreshesAddress(address))
         return;
     // The engine's copies in memory outlive the clean; without a fresh load the

@@ -55,31 +55,31 @@ public:
     // The application's message hook once the game has started.
     bool AEMessage(QObject *target, QEvent *event);
 
-    QWidget *Panel1;  // title bar
-    QWidget *Panel2;  // page area
+    QWidget *Panel1; // title bar
+    QWidget *Panel2; // page area
     WebBrowser *WebBrowser1;
     TGraphicControl1 *GraphicControl11; // close
     TGraphicControl1 *GraphicControl12; // maximise
-    QWidget *Panel3;  // button strip
-    QMenu *PopupMenu1; // game menu
-    QAction *N1;      // refresh
-    QAction *N2;      // hide/show
-    QAction *N3;      // clear cache
-    QAction *N4;      // reset window (never shown)
-    QAction *N5;      // exit (never shown)
+    QWidget *Panel3;                    // button strip
+    QMenu *PopupMenu1;                  // game menu
+    QAction *N1;                        // refresh
+    QAction *N2;                        // hide/show
+    QAction *N3;                        // clear cache
+    QAction *N4;                        // reset window (never shown)
+    QAction *N5;                        // exit (never shown)
     TGraphicControl1 *GraphicControl13; // minimise
     QSystemTrayIcon *TrayIcon1;
-    QMenu *PopupMenu2; // tray menu
-    QAction *N6;      // exit
-    QAction *N7;      // open
+    QMenu *PopupMenu2;                  // tray menu
+    QAction *N6;                        // exit
+    QAction *N7;                        // open
     TGraphicControl1 *GraphicControl14; // menu
     TGraphicControl1 *GraphicControl15; // restore
-    QLabel *Image1;   // logo
-    QWidget *Panel4;  // logo panel
-    QLabel *Label1;   // page title
-    QLabel *Image3;   // title-bar picture
-    QLabel *Label2;   // exit question's title
-    QLabel *Label3;   // exit question
+    QLabel *Image1;                     // logo
+    QWidget *Panel4;                    // logo panel
+    QLabel *Label1;                     // page title
+    QLabel *Image3;                     // title-bar picture
+    QLabel *Label2;                     // exit question's title
+    QLabel *Label3;                     // exit question
 
     bool Maximized = false;
     bool Started = false;

@@ -33,16 +33,25 @@ std::uint32_t tickCount()
 Qt::Edges edgesOf(FrameHit hit)
 {
     switch (hit) {
-    case FrameHit::Left: return Qt::LeftEdge;
-    case FrameHit::Right: return Qt::RightEdge;
-    case FrameHit::Top: return Qt::TopEdge;
-    case FrameHit::Bottom: return Qt::BottomEdge;
-    case FrameHit::TopLeft: return Qt::TopEdge | Qt::LeftEdge;
-    case FrameHit::TopRight: return Qt::TopEdge | Qt::RightEdge;
-    case FrameHit::BottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
-    case FrameHit::BottomRight: return Qt::BottomEdge | Qt::RightEdge;
+    case FrameHit::Left:
+        return Qt::LeftEdge;
+    case FrameHit::Right:
+        return Qt::RightEdge;
+    case FrameHit::Top:
+        return Qt::TopEdge;
+    case FrameHit::Bottom:
+        return Qt::BottomEdge;
+    case FrameHit::TopLeft:
+        return Qt::TopEdge | Qt::LeftEdge;
+    case FrameHit::TopRight:
+        return Qt::TopEdge | Qt::RightEdge;
+    case FrameHit::BottomLeft:
+        return Qt::BottomEdge | Qt::LeftEdge;
+    case FrameHit::BottomRight:
+        return Qt::BottomEdge | Qt::RightEdge;
     case FrameHit::Caption:
-    case FrameHit::None: break;
+    case FrameHit::None:
+        break;
     }
     return {};
 }
@@ -51,15 +60,20 @@ Qt::CursorShape cursorOf(FrameHit hit)
 {
     switch (hit) {
     case FrameHit::Left:
-    case FrameHit::Right: return Qt::SizeHorCursor;
+    case FrameHit::Right:
+        return Qt::SizeHorCursor;
     case FrameHit::Top:
-    case FrameHit::Bottom: return Qt::SizeVerCursor;
+    case FrameHit::Bottom:
+        return Qt::SizeVerCursor;
     case FrameHit::TopLeft:
-    case FrameHit::BottomRight: return Qt::SizeFDiagCursor;
+    case FrameHit::BottomRight:
+        return Qt::SizeFDiagCursor;
     case FrameHit::TopRight:
-    case FrameHit::BottomLeft: return Qt::SizeBDiagCursor;
+    case FrameHit::BottomLeft:
+        return Qt::SizeBDiagCursor;
     case FrameHit::Caption:
-    case FrameHit::None: break;
+    case FrameHit::None:
+        break;
     }
     return Qt::ArrowCursor;
 }
@@ -117,14 +131,8 @@ TitleBarParts BuildTitleBar(QWidget *bar)
 
 GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized,
                        std::uint32_t &lastRefresh, int &refreshes)
-    : QObject(window),
-      m_window(window),
-      m_titleBar(titleBar),
-      m_picture(parts.picture),
-      m_logoPanel(parts.logoPanel),
-      m_maximized(maximized),
-      m_lastRefresh(lastRefresh),
-      m_refreshes(refreshes)
+    : QObject(window), m_window(window), m_titleBar(titleBar), m_picture(parts.picture), m_logoPanel(parts.logoPanel),
+      m_maximized(maximized), m_lastRefresh(lastRefresh), m_refreshes(refreshes)
 {
     // The frame shows the resize cursors.
     m_window->setMouseTracking(true);
@@ -167,10 +175,13 @@ void GameChrome::TitleBarWndProc(QEvent *event)
     m_lastRefresh = now;
     ++m_refreshes;
     // Painting again from inside a paint is not allowed: the refresh follows at once.
-    QMetaObject::invokeMethod(m_titleBar, [bar = QPointer<QWidget>(m_titleBar)] {
-        if (bar)
-            bar->repaint();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_titleBar,
+        [bar = QPointer<QWidget>(m_titleBar)] {
+            if (bar)
+                bar->repaint();
+        },
+        Qt::QueuedConnection);
 }
 
 bool GameChrome::titleBarMouse(QEvent *event)

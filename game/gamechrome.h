@@ -18,16 +18,16 @@ inline const QColor kTitleBarColour(0x80, 0x00, 0x00);
 
 // The title bar's widgets; the game window keeps them under its own names.
 struct TitleBarParts {
-    QLabel *picture = nullptr;              // Image3
-    QWidget *buttonStrip = nullptr;         // Panel3
-    TGraphicControl1 *menu = nullptr;       // GraphicControl14
-    TGraphicControl1 *minimise = nullptr;   // GraphicControl13
-    TGraphicControl1 *maximise = nullptr;   // GraphicControl12
-    TGraphicControl1 *restore = nullptr;    // GraphicControl15
-    TGraphicControl1 *close = nullptr;      // GraphicControl11
-    QWidget *logoPanel = nullptr;           // Panel4
-    QLabel *logo = nullptr;                 // Image1
-    QLabel *title = nullptr;                // Label1
+    QLabel *picture = nullptr;            // Image3
+    QWidget *buttonStrip = nullptr;       // Panel3
+    TGraphicControl1 *menu = nullptr;     // GraphicControl14
+    TGraphicControl1 *minimise = nullptr; // GraphicControl13
+    TGraphicControl1 *maximise = nullptr; // GraphicControl12
+    TGraphicControl1 *restore = nullptr;  // GraphicControl15
+    TGraphicControl1 *close = nullptr;    // GraphicControl11
+    QWidget *logoPanel = nullptr;         // Panel4
+    QLabel *logo = nullptr;               // Image1
+    QLabel *title = nullptr;              // Label1
 };
 
 // Fills the title bar: its picture, the button strip at the right and the

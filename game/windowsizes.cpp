@@ -22,8 +22,7 @@ WindowSizing ComputeWindowSize(int mode, bool maximized, QSize workArea, float r
         const int top = static_cast<int>(std::trunc((workArea.height() - height) * 0.5L));
         result = {false, true, QRect(left, top, width, height)};
     } else if (mode == SizeMax) {
-        result = {true, true,
-                  QRect(QPoint(0, 0), workArea.expandedTo(minimum))};
+        result = {true, true, QRect(QPoint(0, 0), workArea.expandedTo(minimum))};
     }
     return result;
 }

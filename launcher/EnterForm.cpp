@@ -58,7 +58,8 @@ Qt::Edges edgesOf(LauncherHit hit)
 
 } // namespace
 
-TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Q_INIT_RESOURCE(launcher);
 
@@ -109,7 +110,8 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent) :
     Btn_YXGW_Panel = MakePanel(this, buttonPanel, QRect(448, 119, 130, 60));
     GraphicControl12 = MakeSkinButton(Btn_YXGW_Panel, QStringLiteral(":/launcher/site"));
 
-    const QWidget *tabOrder[] = {Panel1, Panel_CloseBtn, Btn_YXGW_Panel, Btn_KSCZ_Panel, Panel2, Panel3, Edit1, Button1};
+    const QWidget *tabOrder[]
+        = {Panel1, Panel_CloseBtn, Btn_YXGW_Panel, Btn_KSCZ_Panel, Panel2, Panel3, Edit1, Button1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
 
@@ -224,8 +226,8 @@ void TForm1::RunPageScript(const QString &script)
 
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
-    if (const auto handOver =
-            HandOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers))
+    if (const auto handOver
+        = HandOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers))
         m_handOver->Run(*handOver, &request);
 }
 

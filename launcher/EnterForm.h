@@ -21,8 +21,8 @@ class WebBrowser;
 #endif
 
 // Process-wide state, set by the launcher's constructor.
-extern std::int32_t ChannelId;     // the build's partner channel; 0 is the test mode
-extern bool LoadingNoticePending;  // the first blank page still needs its loading notice
+extern std::int32_t ChannelId;    // the build's partner channel; 0 is the test mode
+extern bool LoadingNoticePending; // the first blank page still needs its loading notice
 // GameStarted, set by the hand-over, is declared with it (launcher/gamehandover.h).
 
 // The launcher: a frameless window shaped by its background picture, showing
@@ -40,7 +40,7 @@ public:
     void setGameWindow(TForm2 *gameWindow);
 
     WebBrowser *WebBrowser1;
-    QFrame *Panel1;          // frame of the browser control
+    QFrame *Panel1; // frame of the browser control
     QFrame *Panel_CloseBtn;
     TGraphicControl1 *GraphicControl11; // close button
     TGraphicControl1 *GraphicControl12; // official site
@@ -51,10 +51,10 @@ public:
     TGraphicControl1 *GraphicControl14; // customer service
     QFrame *Panel3;
     TGraphicControl1 *GraphicControl15; // forum
-    QLineEdit *Edit1;        // test mode: the address to open
-    QPushButton *Button1;    // test mode: go
-    QLabel *Label1;          // version, hidden under the background
-    QLabel *Image1;          // background picture
+    QLineEdit *Edit1;                   // test mode: the address to open
+    QPushButton *Button1;               // test mode: go
+    QLabel *Label1;                     // version, hidden under the background
+    QLabel *Image1;                     // background picture
 
     void FormCreate();
     // The application-wide message filter until the hand-over; true drops the event.

@@ -28,7 +28,8 @@ QString WindowOpenScript(std::string_view address)
         }
     }
     return QLatin1String("window.open('") + literal
-           + QLatin1String("','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
+           + QLatin1String(
+               "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
 }
 
 QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column)

@@ -39,8 +39,7 @@ constexpr char32_t kLoneSurrogate = 0x110000;
 
 // Walks the UTF-16 text by code point; lone surrogates come out as
 // kLoneSurrogate, which turns into the replacement character.
-template<typename F>
-void forEachCodePoint(const QString &text, F &&f)
+template<typename F> void forEachCodePoint(const QString &text, F &&f)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {

@@ -19,5 +19,11 @@ std::string ToCodePage(const QString &text, const char *codePage);
 // becomes one '?' per byte.
 QString FromCodePage(std::string_view bytes, const char *codePage);
 
-inline std::string ToAnsi(const QString &text) { return ToCodePage(text, SystemCodePage()); }
-inline QString FromAnsi(std::string_view bytes) { return FromCodePage(bytes, SystemCodePage()); }
+inline std::string ToAnsi(const QString &text)
+{
+    return ToCodePage(text, SystemCodePage());
+}
+inline QString FromAnsi(std::string_view bytes)
+{
+    return FromCodePage(bytes, SystemCodePage());
+}

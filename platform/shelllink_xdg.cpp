@@ -63,8 +63,8 @@ bool WriteShellLink(const std::string &target, const std::string &description, c
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, DesktopEntryText(target, description, name)) && ::fchmod(fd, 0755) == 0
-                         && ::fsync(fd) == 0;
+    const bool written
+        = writeAll(fd, DesktopEntryText(target, description, name)) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(scratch.c_str());

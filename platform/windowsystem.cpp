@@ -12,9 +12,9 @@ QString WindowSystemFor(const QString &qpaPlatform, const QString &waylandDispla
 
 void ChooseWindowSystem()
 {
-    const QString platform = WindowSystemFor(qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                             qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"),
-                                             qEnvironmentVariable("XDG_SESSION_TYPE"));
+    const QString platform
+        = WindowSystemFor(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                          qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 }
@@ -26,7 +26,8 @@ bool CompositorMovesWindows(const QString &platformName, bool waylandSession)
 
 bool InWaylandSession()
 {
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
 bool WindowSystemCutsShapes(const QString &platformName, bool waylandSession)

@@ -23,10 +23,10 @@
 namespace {
 
 struct Sample {
-    double loadMs;        // load() to loadFinished, seen by the program
-    double contentMs;     // navigation start to DOMContentLoaded end, seen by the page
-    double heapKb;        // the page's JavaScript heap in use
-    double rendererKb;    // the renderer process's resident memory
+    double loadMs;     // load() to loadFinished, seen by the program
+    double contentMs;  // navigation start to DOMContentLoaded end, seen by the page
+    double heapKb;     // the page's JavaScript heap in use
+    double rendererKb; // the renderer process's resident memory
 };
 
 QString writePage(const QString &folder)
@@ -34,8 +34,9 @@ QString writePage(const QString &folder)
     QString html = QStringLiteral("<!DOCTYPE html><html><head><title>bench</title></head><body>");
     for (int i = 0; i < 2000; ++i)
         html += QStringLiteral("<div class='row'><span>item %1</span><a href='#%1'>link</a><img alt=''></div>").arg(i);
-    html += QStringLiteral("<script>for (var i = 0; i < 500; ++i) document.body.appendChild(document.createElement('p'));"
-                           "</script></body></html>");
+    html += QStringLiteral(
+        "<script>for (var i = 0; i < 500; ++i) document.body.appendChild(document.createElement('p'));"
+        "</script></body></html>");
     const QString path = QDir(folder).filePath(QStringLiteral("page.html"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0)
@@ -68,13 +69,14 @@ Sample measure(QWebEngineProfile *profile, const QUrl &url)
     // Let the page settle before reading its figures.
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
-    page.runJavaScript(QStringLiteral("[performance.timing.domContentLoadedEventEnd - performance.timing.navigationStart,"
-                                      " performance.memory.usedJSHeapSize / 1024]"),
-                       QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-                           s.contentMs = v.toList().value(0).toDouble();
-                           s.heapKb = v.toList().value(1).toDouble();
-                           loop.quit();
-                       });
+    page.runJavaScript(
+        QStringLiteral("[performance.timing.domContentLoadedEventEnd - performance.timing.navigationStart,"
+                       " performance.memory.usedJSHeapSize / 1024]"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+            s.contentMs = v.toList().value(0).toDouble();
+            s.heapKb = v.toList().value(1).toDouble();
+            loop.quit();
+        });
     loop.exec();
     s.rendererKb = residentKb(page.renderProcessPid());
     return s;
@@ -122,7 +124,10 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << "page without Flash content, " << runs << " runs each, medians\n";
-    out << qSetFieldWidth(18) << Qt::left << "" << "load (ms)" << "DOM ready (ms)" << "JS heap (KiB)"
+    out << qSetFieldWidth(18) << Qt::left << ""
+        << "load (ms)"
+        << "DOM ready (ms)"
+        << "JS heap (KiB)"
         << "renderer (KiB)" << qSetFieldWidth(0) << "\n";
     for (const auto &[name, samples] : {std::pair{"without loader", &without}, std::pair{"with loader", &with}}) {
         auto column = [&](double Sample::*field) {

@@ -20,8 +20,8 @@ inline void FillCacheFolder(const QString &folder, int entries)
         for (int i = 0; i < 4; ++i)
             bytes += char(length >> (8 * i) & 0xff);
         bytes += QByteArray(8, '\0') + key + body;
-        const QString name =
-            QStringLiteral("%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16, QLatin1Char('0'));
+        const QString name
+            = QStringLiteral("%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16, QLatin1Char('0'));
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(file.fileName()));

@@ -94,10 +94,8 @@ Cell parseLink(const std::string &file, int line, const std::string &text)
         fail(file, line, "unknown open mode '" + mode + "' (use shell, script or launcher)");
     if (cell.address.empty())
         fail(file, line, "link cell '" + text + "' has an empty address");
-    if (cell.mode == "OpenByPageScript"
-        && cell.address.find_first_of("'\\\r\n") != std::string::npos)
-        fail(file, line, "page-script address '" + cell.address
-                             + "' holds a quote, backslash or line break");
+    if (cell.mode == "OpenByPageScript" && cell.address.find_first_of("'\\\r\n") != std::string::npos)
+        fail(file, line, "page-script address '" + cell.address + "' holds a quote, backslash or line break");
     cell.present = true;
     return cell;
 }

@@ -89,7 +89,7 @@ enum class State { Normal, Over, Down };
 
 void drawPlate(QPainter &p, State state)
 {
-    const QColor face = state == State::Over ? QColor(0xa8, 0x22, 0x1a)
+    const QColor face = state == State::Over   ? QColor(0xa8, 0x22, 0x1a)
                         : state == State::Down ? QColor(0x48, 0x06, 0x06)
                                                : QColor(0x7c, 0x10, 0x10);
     QLinearGradient g(0, 0, 0, 30);
@@ -233,8 +233,9 @@ int main(int argc, char **argv)
         } states[] = {{State::Normal, "normal"}, {State::Over, "over"}, {State::Down, "down"}};
         for (const char *name : {"menu", "minimise", "maximise", "restore", "close"})
             for (const auto &s : states)
-                ok = ok && save(button(QString::fromLatin1(name), s.state), dir,
-                                QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(s.suffix)) + suffix);
+                ok = ok
+                     && save(button(QString::fromLatin1(name), s.state), dir,
+                             QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(s.suffix)) + suffix);
     }
     QDir icons(QString::fromLocal8Bit(argv[2]));
     icons.mkpath(QStringLiteral("."));

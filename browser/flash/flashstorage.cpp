@@ -42,13 +42,14 @@ private:
             next();
             return;
         }
-        m_page->runJavaScript(QStringLiteral("(function () {"
-                                             "  var s = window.localStorage, all = [];"
-                                             "  for (var i = 0; i < s.length; ++i) all.push([s.key(i), s.getItem(s.key(i))]);"
-                                             "  return all;"
-                                             "})()"),
-                              QWebEngineScript::ApplicationWorld,
-                              [this](const QVariant &entries) { removeSharedObjects(entries.toList()); });
+        m_page->runJavaScript(
+            QStringLiteral("(function () {"
+                           "  var s = window.localStorage, all = [];"
+                           "  for (var i = 0; i < s.length; ++i) all.push([s.key(i), s.getItem(s.key(i))]);"
+                           "  return all;"
+                           "})()"),
+            QWebEngineScript::ApplicationWorld,
+            [this](const QVariant &entries) { removeSharedObjects(entries.toList()); });
     }
 
     void removeSharedObjects(const QVariantList &entries)

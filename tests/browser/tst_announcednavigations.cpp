@@ -28,25 +28,24 @@ private slots:
 
         const QString page = "http://game.example/play?server=1";
         QTest::newRow("nothing announced") << QStringList{} << page << 0 << QStringList{"none", "none"};
-        QTest::newRow("announced, let go") << QStringList{"0 go " + page} << page << 10
-                                           << QStringList{"go", "none"};
-        QTest::newRow("announced, cancelled") << QStringList{"0 cancel " + page} << page << 10
-                                              << QStringList{"cancel", "none"};
-        QTest::newRow("the fragment does not count") << QStringList{"0 go " + page + "#top"} << page << 10
-                                                     << QStringList{"go", "none"};
+        QTest::newRow("announced, let go") << QStringList{"0 go " + page} << page << 10 << QStringList{"go", "none"};
+        QTest::newRow("announced, cancelled")
+            << QStringList{"0 cancel " + page} << page << 10 << QStringList{"cancel", "none"};
+        QTest::newRow("the fragment does not count")
+            << QStringList{"0 go " + page + "#top"} << page << 10 << QStringList{"go", "none"};
         QTest::newRow("another address") << QStringList{"0 go http://game.example/other"} << page << 10
                                          << QStringList{"none", "none"};
         QTest::newRow("another query") << QStringList{"0 go http://game.example/play?server=2"} << page << 10
                                        << QStringList{"none", "none"};
-        QTest::newRow("at the end of its lifetime") << QStringList{"0 go " + page} << page << 5000
-                                                    << QStringList{"go", "none"};
+        QTest::newRow("at the end of its lifetime")
+            << QStringList{"0 go " + page} << page << 5000 << QStringList{"go", "none"};
         QTest::newRow("expired") << QStringList{"0 go " + page} << page << 5001 << QStringList{"none", "none"};
         QTest::newRow("expired one passed over for a later one")
             << QStringList{"0 cancel " + page, "4000 go " + page} << page << 6000 << QStringList{"go", "none"};
         QTest::newRow("the same address twice, oldest first")
             << QStringList{"0 cancel " + page, "5 go " + page} << page << 10 << QStringList{"cancel", "go"};
-        QTest::newRow("an empty address is not kept") << QStringList{"0 cancel "} << QString() << 10
-                                                      << QStringList{"none", "none"};
+        QTest::newRow("an empty address is not kept")
+            << QStringList{"0 cancel "} << QString() << 10 << QStringList{"none", "none"};
     }
     void take()
     {

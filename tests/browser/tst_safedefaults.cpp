@@ -107,10 +107,14 @@ private slots:
     {
         QTest::addColumn<QString>("flags");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("none") << "" << "";
-        QTest::newRow("other flags kept") << "--disable-gpu --foo=1" << "--disable-gpu --foo=1";
-        QTest::newRow("port") << "--remote-debugging-port=9222 --disable-gpu" << "--disable-gpu";
-        QTest::newRow("pipe and origins") << "--remote-debugging-pipe --remote-allow-origins=*" << "";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("other flags kept") << "--disable-gpu --foo=1"
+                                          << "--disable-gpu --foo=1";
+        QTest::newRow("port") << "--remote-debugging-port=9222 --disable-gpu"
+                              << "--disable-gpu";
+        QTest::newRow("pipe and origins") << "--remote-debugging-pipe --remote-allow-origins=*"
+                                          << "";
     }
     void remoteDebuggingFlagsAreDropped()
     {
@@ -316,7 +320,8 @@ private slots:
             head.resize(100, '\0');
             head[16] = char(pageSize >> 8);
             head[17] = char(pageSize & 0xff);
-            for (const auto &[at, value] : {std::pair(24, 7u), std::pair(28, pages), std::pair(92, countValid ? 7u : 6u)})
+            for (const auto &[at, value] :
+                 {std::pair(24, 7u), std::pair(28, pages), std::pair(92, countValid ? 7u : 6u)})
                 for (int i = 0; i < 4; ++i)
                     head[at + i] = char(value >> (24 - 8 * i));
             return head;
@@ -358,8 +363,8 @@ private slots:
     void damagedProfileStillPlays_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<bool>("cookieRead");  // the earlier login reaches the server
-        QTest::addColumn<bool>("saves");       // the new login is there at the next start
+        QTest::addColumn<bool>("cookieRead"); // the earlier login reaches the server
+        QTest::addColumn<bool>("saves");      // the new login is there at the next start
         QTest::newRow("lock of a killed copy") << "killed" << true << true;
         QTest::newRow("random cookie database") << "random" << false << true;
         QTest::newRow("truncated cookie database") << "truncated" << false << true;
@@ -448,7 +453,8 @@ private slots:
             QCOMPARE(errors.count("Veldmoor: the saved logins could not be read"), cookieRead ? 0 : 1);
         }
         // What could not be read is kept aside, not deleted.
-        QCOMPARE(QDir(profile).entryList({"Cookies.broken-*"}).filter(QRegularExpression("\\d$")).size(), cookieRead ? 0 : 1);
+        QCOMPARE(QDir(profile).entryList({"Cookies.broken-*"}).filter(QRegularExpression("\\d$")).size(),
+                 cookieRead ? 0 : 1);
         if (!root)
             QVERIFY(QFile::setPermissions(damage.endsWith("cache") ? cache : profile,
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -456,7 +462,8 @@ private slots:
         auto [again, out] = run("/check");
         QVERIFY(out.contains("loaded"));
         QVERIFY(quit(*again));
-        QCOMPARE(q(server.requestsTo("/check").at(0).header("Cookie")), saves ? QString("who=new") : QString("who=kept"));
+        QCOMPARE(q(server.requestsTo("/check").at(0).header("Cookie")),
+                 saves ? QString("who=new") : QString("who=kept"));
     }
 
     // Child mode: loads the address on the first line of standard input (or a

@@ -4,10 +4,10 @@
 
 #include <QProcess>
 #include <QSignalSpy>
-#include <csignal>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <csignal>
 #include <httplib.h>
 
 namespace {
@@ -46,7 +46,8 @@ struct Recorder {
     }
     int countBefore(const QString &url) const
     {
-        return int(std::count_if(before.begin(), before.end(), [&](const NavigationRequest &r) { return r.Url == url; }));
+        return int(
+            std::count_if(before.begin(), before.end(), [&](const NavigationRequest &r) { return r.Url == url; }));
     }
     const NavigationRequest *find(const QString &text) const
     {
@@ -82,13 +83,16 @@ private slots:
         QTest::addColumn<bool>("topLevel");
         QTest::addColumn<QByteArray>("postData");
         const QString link = "client://loadgame|http://127.0.0.1:PORT/game?a=1";
-        QTest::newRow("link click") << "<a id=go href='" + link + "'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
+        QTest::newRow("link click") << "<a id=go href='" + link
+                                           + "'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
                                     << true << QByteArray();
         QTest::newRow("timed script") << "<script>setTimeout(()=>{location.href='" + link + "'},200)</script>" << true
                                       << QByteArray();
-        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content=\"0;url=" + link + "\">" << true << QByteArray();
-        QTest::newRow("form post") << "<form method=post action='" + link + "'><input name=user value='ann lee'><input name=key value='a&b'></form>"
-                                      "<script>onload=()=>document.forms[0].submit()</script>"
+        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content=\"0;url=" + link + "\">" << true
+                                      << QByteArray();
+        QTest::newRow("form post") << "<form method=post action='" + link
+                                          + "'><input name=user value='ann lee'><input name=key value='a&b'></form>"
+                                            "<script>onload=()=>document.forms[0].submit()</script>"
                                    << true << QByteArray("user=ann+lee&key=a%26b");
         QTest::newRow("iframe") << "<iframe name=login src='/inner'></iframe>" << false << QByteArray();
     }
@@ -121,11 +125,19 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("method");
-        QTest::newRow("link click") << "<a id=go href='/next?x=1'>go</a><script>onload=()=>document.getElementById('go').click()</script>" << "GET";
-        QTest::newRow("script") << "<script>setTimeout(()=>{location.href='/next?x=1'},100)</script>" << "GET";
-        QTest::newRow("get form") << "<form action='/next'><input name=x value=1></form><script>onload=()=>document.forms[0].submit()</script>" << "GET";
-        QTest::newRow("post form") << "<form method=post action='/next?x=1'><input name=x value=1></form><script>onload=()=>document.forms[0].submit()</script>" << "POST";
-        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content='0;url=/next?x=1'>" << "GET";
+        QTest::newRow("link click")
+            << "<a id=go href='/next?x=1'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
+            << "GET";
+        QTest::newRow("script") << "<script>setTimeout(()=>{location.href='/next?x=1'},100)</script>"
+                                << "GET";
+        QTest::newRow("get form") << "<form action='/next'><input name=x "
+                                     "value=1></form><script>onload=()=>document.forms[0].submit()</script>"
+                                  << "GET";
+        QTest::newRow("post form") << "<form method=post action='/next?x=1'><input name=x "
+                                      "value=1></form><script>onload=()=>document.forms[0].submit()</script>"
+                                   << "POST";
+        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content='0;url=/next?x=1'>"
+                                      << "GET";
     }
     void everyNavigationOnceAndCancelDrops()
     {
@@ -366,8 +378,9 @@ private slots:
         r.loadAndWait("about:blank");
         r.loadAndWait(q(server->url("/login")));
         // From a script the program runs, with no user gesture.
-        r.browser->RunScript("window.open('" + q(server->url("/pop?n=1")) +
-                             "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
+        r.browser->RunScript(
+            "window.open('" + q(server->url("/pop?n=1"))
+            + "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(1), 20000);
         QCOMPARE(popups.size(), 1);
         QVERIFY(popups[0]->window()->isVisible());
@@ -389,7 +402,8 @@ private slots:
             res.set_content("<title>Game</title>" + req.method, "text/html");
         });
         Recorder r;
-        r.browser->Navigate(q(server->url("/game")), 0, "_self", "user=ann", "Content-Type: application/x-www-form-urlencoded\r\n");
+        r.browser->Navigate(q(server->url("/game")), 0, "_self", "user=ann",
+                            "Content-Type: application/x-www-form-urlencoded\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(r.browser->ReadyState() == 4 && r.browser->page()->renderProcessPid() > 0, 20000);
         QCOMPARE(server->requestsTo("/game").size(), size_t(1));
         ::kill(pid_t(r.browser->page()->renderProcessPid()), SIGKILL);
@@ -413,8 +427,7 @@ private slots:
         for (const char *step : {"/set", "/check"}) {
             QProcess child;
             child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"loadInChildProcess", "-platform", "xcb"});
+            child.start(QCoreApplication::applicationFilePath(), {"loadInChildProcess", "-platform", "xcb"});
             child.waitForStarted();
             QVERIFY(child.write((server->url(step) + "\n").c_str()) > 0);
             child.closeWriteChannel();

@@ -115,24 +115,22 @@ private slots:
         QTest::addColumn<QStringList>("calls");
 
         QTest::newRow("empty cache, nothing to close") << QStringList{} << QStringList{"first 4096"};
-        QTest::newRow("failing first read, nothing to close")
-            << QStringList{"error 5"} << QStringList{"first 4096"};
+        QTest::newRow("failing first read, nothing to close") << QStringList{"error 5"} << QStringList{"first 4096"};
         QTest::newRow("every entry deleted")
             << QStringList{"http://a/", "http://b/"}
             << QStringList{"first 4096", "delete http://a/", "next 4096", "delete http://b/", "next 4096", "close"};
-        QTest::newRow("cookies kept")
-            << QStringList{"cookie Cookie:u@a/", "http://a/", "cookie Cookie:v@b/"}
-            << QStringList{"first 4096", "next 4096", "delete http://a/", "next 4096", "next 4096", "close"};
+        QTest::newRow("cookies kept") << QStringList{"cookie Cookie:u@a/", "http://a/", "cookie Cookie:v@b/"}
+                                      << QStringList{"first 4096", "next 4096", "delete http://a/",
+                                                     "next 4096",  "next 4096", "close"};
         QTest::newRow("large first entry read again once")
             << QStringList{"6000 http://big/", "http://a/"}
             << QStringList{"first 4096", "first 6000", "delete http://big/", "next 6000", "delete http://a/",
-                           "next 6000", "close"};
+                           "next 6000",  "close"};
         QTest::newRow("large entry in the middle, buffer never shrinks")
             << QStringList{"http://a/", "6000 http://big/", "5000 http://mid/", "8000 http://huge/", "http://b/"}
-            << QStringList{"first 4096",        "delete http://a/", "next 4096",         "next 6000",
-                           "delete http://big/", "next 6000",        "delete http://mid/", "next 6000",
-                           "next 8000",         "delete http://huge/", "next 8000",      "delete http://b/",
-                           "next 8000",         "close"};
+            << QStringList{"first 4096", "delete http://a/",   "next 4096", "next 6000", "delete http://big/",
+                           "next 6000",  "delete http://mid/", "next 6000", "next 8000", "delete http://huge/",
+                           "next 8000",  "delete http://b/",   "next 8000", "close"};
         QTest::newRow("error in the middle ends the run")
             << QStringList{"http://a/", "error 5", "http://b/"}
             << QStringList{"first 4096", "delete http://a/", "next 4096", "close"};

@@ -30,8 +30,8 @@ struct CacheContents {
     CacheContents()
     {
         const QByteArray key = "1/0/http://game.example/a.js";
-        makeFile(entry, QByteArray::fromHex("305c72a71b6dfbfc05000000") + char(key.size()) + QByteArray(11, '\0')
-                            + key);
+        makeFile(entry,
+                 QByteArray::fromHex("305c72a71b6dfbfc05000000") + char(key.size()) + QByteArray(11, '\0') + key);
         makeFile(sharedObject, "sol");
     }
 };

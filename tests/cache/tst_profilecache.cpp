@@ -1,7 +1,7 @@
+#include "browser/profilecookies.h"
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
 #include "cache/profilecacheservice.h"
-#include "browser/profilecookies.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
@@ -27,9 +27,8 @@ struct Browser {
         window.resize(400, 300);
         browser->resize(400, 300);
         window.show();
-        QObject::connect(browser, &WebBrowser::DocumentComplete, &window, [this](bool topLevel, const QString &) {
-            documents += topLevel;
-        });
+        QObject::connect(browser, &WebBrowser::DocumentComplete, &window,
+                         [this](bool topLevel, const QString &) { documents += topLevel; });
     }
     void load(const std::string &url)
     {
@@ -121,11 +120,14 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("url");
-        QTest::newRow("plain key") << "1/0/http://127.0.0.1:8080/a.css" << "http://127.0.0.1:8080/a.css";
+        QTest::newRow("plain key") << "1/0/http://127.0.0.1:8080/a.css"
+                                   << "http://127.0.0.1:8080/a.css";
         QTest::newRow("split by site") << "1/0/_dk_http://a.example http://a.example https://b.example/x.js?v=1/2"
                                        << "https://b.example/x.js?v=1/2";
-        QTest::newRow("no prefix") << "http://c.example/" << "http://c.example/";
-        QTest::newRow("longer numbers") << "12/345/http://c.example/1/2" << "http://c.example/1/2";
+        QTest::newRow("no prefix") << "http://c.example/"
+                                   << "http://c.example/";
+        QTest::newRow("longer numbers") << "12/345/http://c.example/1/2"
+                                        << "http://c.example/1/2";
     }
     void sourceUrlOfKey()
     {
@@ -177,9 +179,9 @@ private slots:
         // The engine itself keeps writing elsewhere (shader caches, cookies), so
         // what is checked is that no file outside the cache folder goes away,
         // and that files which look like entries of the same pages stay intact.
-        const QString decoys[] = {QDir(cacheFolder).filePath("../0123456789abcdef_0"),
-                                  engineProfile()->persistentStoragePath() + "/0123456789abcdef_0",
-                                  home + "/fedcba9876543210_0"};
+        const QString decoys[]
+            = {QDir(cacheFolder).filePath("../0123456789abcdef_0"),
+               engineProfile()->persistentStoragePath() + "/0123456789abcdef_0", home + "/fedcba9876543210_0"};
         QByteArray decoyBytes[3];
         for (int i = 0; i < 3; ++i)
             decoyBytes[i] = writeEntryLikeFile(decoys[i], server.url(i == 1 ? "/b.js" : "/a.css"));

@@ -72,8 +72,8 @@ private slots:
     void pageScriptAddressesFitInAQuotedString()
     {
         for (const ChannelEntry &e : ChannelTable)
-            for (LinkColumn c : {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink,
-                                 LinkColumn::ForumLink}) {
+            for (LinkColumn c :
+                 {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink, LinkColumn::ForumLink}) {
                 const auto &link = LinkOf(e, c);
                 if (link && link->Mode == LinkOpenMode::OpenByPageScript)
                     QVERIFY(link->Address.find_first_of("'\\\r\n") == std::string_view::npos);

@@ -20,9 +20,11 @@ private slots:
         QTest::addColumn<bool>("traditional");
         QTest::addColumn<bool>("asksBeforeExit");
         const QString none;
-        // channel, maximised, scroll bars, caption, shortcut, its name, clear cache (request, address), traditional, asks
+        // channel, maximised, scroll bars, caption, shortcut, its name, clear cache (request, address), traditional,
+        // asks
         QTest::newRow("3: none") << 3 << false << false << none << true << none << true << false << false << true;
-        QTest::newRow("0: test mode, none") << 0 << false << false << none << true << none << true << false << false << true;
+        QTest::newRow("0: test mode, none")
+            << 0 << false << false << none << true << none << true << false << false << true;
         QTest::newRow("-6: none") << -6 << false << false << none << true << none << true << false << false << true;
         QTest::newRow("6") << 6 << true << false << none << true << none << true << false << false << true;
         QTest::newRow("10") << 10 << false << true << none << true << none << true << false << false << true;

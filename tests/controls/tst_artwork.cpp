@@ -42,7 +42,11 @@ QString firstDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("at %1,%2: %3 and %4").arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+                return QStringLiteral("at %1,%2: %3 and %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16);
     return {};
 }
 
@@ -95,8 +99,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         QVERIFY(QTest::qWaitForWindowExposed(&game));
 
-        QCOMPARE(firstDifference(drawn(launcher.GraphicControl12), twiceSized(":/launcher/site-normal.png")), QString());
-        QCOMPARE(firstDifference(drawn(launcher.GraphicControl11), twiceSized(":/launcher/close-normal.png")), QString());
+        QCOMPARE(firstDifference(drawn(launcher.GraphicControl12), twiceSized(":/launcher/site-normal.png")),
+                 QString());
+        QCOMPARE(firstDifference(drawn(launcher.GraphicControl11), twiceSized(":/launcher/close-normal.png")),
+                 QString());
         QCOMPARE(firstDifference(drawn(game.GraphicControl11), twiceSized(":/game/close-normal.png")), QString());
         QCOMPARE(launcher.Image1->pixmap().devicePixelRatio(), 2.0);
 

@@ -36,10 +36,7 @@ struct Shown {
     QColor shown() const
     {
         QCoreApplication::processEvents();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window.winId(), 30, 30, 1, 1)
-            .toImage()
-            .pixelColor(0, 0);
+        return QGuiApplication::primaryScreen()->grabWindow(window.winId(), 30, 30, 1, 1).toImage().pixelColor(0, 0);
     }
 };
 

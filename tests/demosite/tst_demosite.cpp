@@ -67,8 +67,9 @@ private slots:
 
         // The session is what the game page greets: the player's name, escaped.
         const httplib::Headers session{{"Cookie", cookie.substr(0, cookie.find(';'))}};
-        for (const auto &game : {client.Get("/game?server=1", session),
-                                 client.Post("/game?server=1", session, "server=1", "application/x-www-form-urlencoded")}) {
+        for (const auto &game :
+             {client.Get("/game?server=1", session),
+              client.Post("/game?server=1", session, "server=1", "application/x-www-form-urlencoded")}) {
             QVERIFY(game);
             QCOMPARE(game->status, 200);
             QVERIFY(game->body.find("<canvas") != std::string::npos);
@@ -84,12 +85,24 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("cacheControl");
         QTest::addColumn<QString>("contains");
-        QTest::newRow("game script") << "/assets/game.js" << "public, max-age=86400" << "getContext(\"2d\")";
-        QTest::newRow("style sheet") << "/assets/site.css" << "public, max-age=86400" << "--gold";
-        QTest::newRow("official site") << "/site" << "no-store" << "Official site";
-        QTest::newRow("recharge") << "/recharge" << "no-store" << "Recharge";
-        QTest::newRow("customer service") << "/service" << "no-store" << "Customer service";
-        QTest::newRow("forum") << "/forum" << "no-store" << "Forum";
+        QTest::newRow("game script") << "/assets/game.js"
+                                     << "public, max-age=86400"
+                                     << "getContext(\"2d\")";
+        QTest::newRow("style sheet") << "/assets/site.css"
+                                     << "public, max-age=86400"
+                                     << "--gold";
+        QTest::newRow("official site") << "/site"
+                                       << "no-store"
+                                       << "Official site";
+        QTest::newRow("recharge") << "/recharge"
+                                  << "no-store"
+                                  << "Recharge";
+        QTest::newRow("customer service") << "/service"
+                                          << "no-store"
+                                          << "Customer service";
+        QTest::newRow("forum") << "/forum"
+                               << "no-store"
+                               << "Forum";
     }
     void pagesAndAssets()
     {
@@ -127,14 +140,14 @@ private slots:
 
         QVariant fits;
         browser->RunProgramScript("document.documentElement.scrollWidth <= 675 && "
-                                       "document.documentElement.scrollHeight <= 360",
-                                       [&](const QVariant &v) { fits = v; });
+                                  "document.documentElement.scrollHeight <= 360",
+                                  [&](const QVariant &v) { fits = v; });
         QTRY_VERIFY(fits.isValid());
         QVERIFY(fits.toBool());
 
         browser->RunScript("document.getElementById('name').value = 'Ash';"
-                           "document.querySelector('button" + QString(autoEnter ? ".secondary" : ":not(.secondary)")
-                           + "').click();");
+                           "document.querySelector('button"
+                           + QString(autoEnter ? ".secondary" : ":not(.secondary)") + "').click();");
         if (!autoEnter) {
             QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->title().contains("Welcome"), 20000);
             browser->RunScript("document.getElementById('enter').click();");

@@ -22,8 +22,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_prefix.isValid());
-        const QString verdict = toolVerdict("cmake", {"--install", BUILD_DIR, "--component", "desktop", "--prefix",
-                                                      m_prefix.path()});
+        const QString verdict
+            = toolVerdict("cmake", {"--install", BUILD_DIR, "--component", "desktop", "--prefix", m_prefix.path()});
         // cmake reports each file it installs.
         QVERIFY2(verdict.contains("Installing:"), qPrintable(verdict));
         m_share = m_prefix.path() + "/share";
@@ -83,10 +83,7 @@ private slots:
         QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
     }
-    void scalableIcon()
-    {
-        QVERIFY(QFile::exists(m_share + "/icons/hicolor/scalable/apps/veldmoor.svg"));
-    }
+    void scalableIcon() { QVERIFY(QFile::exists(m_share + "/icons/hicolor/scalable/apps/veldmoor.svg")); }
 };
 
 QTEST_GUILESS_MAIN(TestDesktopFiles)

@@ -1,9 +1,9 @@
 #include "platform/graphicsdevice.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,8 +90,7 @@ class TestEndToEnd : public QObject
     QList<Window> visibleWindows() const
     {
         QList<Window> windows;
-        const QString ids =
-            xdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId())});
+        const QString ids = xdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId())});
         for (const QString &id : ids.split('\n', Qt::SkipEmptyParts))
             if (const auto window = describe(id))
                 windows << *window;
@@ -241,7 +240,8 @@ class TestEndToEnd : public QObject
         handOver(player);
         if (QTest::currentTestFailed())
             return;
-        const std::optional<Window> game = waitForWindow([&](const Window &w) { return w.name == "Veldmoor" && w.id != m_launcher; });
+        const std::optional<Window> game
+            = waitForWindow([&](const Window &w) { return w.name == "Veldmoor" && w.id != m_launcher; });
         QVERIFY(game);
         QVERIFY(waitUntilGone(m_launcher));
         m_game = game->id;

@@ -135,7 +135,7 @@ void SwfWriter::defineKeyButton(uint16_t id, uint16_t shapeId, uint8_t key, uint
 {
     std::vector<uint8_t> body;
     u16(body, id);
-    body.push_back(0); // not a menu
+    body.push_back(0);    // not a menu
     u16(body, 2 + 7 + 1); // from here to the actions: this field, one record, the end flag
     body.push_back(0x0f); // shown in every state and for hit testing
     u16(body, shapeId);

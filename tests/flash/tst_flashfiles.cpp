@@ -13,23 +13,34 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("type");
-        QTest::newRow("player") << "veldmoor-flash://ruffle/ruffle.js" << "ruffle.js" << QByteArray("text/javascript");
+        QTest::newRow("player") << "veldmoor-flash://ruffle/ruffle.js"
+                                << "ruffle.js" << QByteArray("text/javascript");
         QTest::newRow("core") << "veldmoor-flash://ruffle/core.ruffle.c80159b526e567babaf5.js"
                               << "core.ruffle.c80159b526e567babaf5.js" << QByteArray("text/javascript");
-        QTest::newRow("wasm") << "veldmoor-flash://ruffle/72a20ef1c0b8ceb37720.wasm" << "72a20ef1c0b8ceb37720.wasm"
-                              << QByteArray("application/wasm");
-        QTest::newRow("query ignored") << "veldmoor-flash://ruffle/ruffle.js?v=1" << "ruffle.js"
-                                       << QByteArray("text/javascript");
-        QTest::newRow("source map") << "veldmoor-flash://ruffle/ruffle.js.map" << "" << QByteArray();
-        QTest::newRow("licence") << "veldmoor-flash://ruffle/LICENSE_MIT" << "" << QByteArray();
-        QTest::newRow("folder") << "veldmoor-flash://ruffle/a/ruffle.js" << "" << QByteArray();
-        QTest::newRow("parent") << "veldmoor-flash://ruffle/../ruffle.js" << "" << QByteArray();
-        QTest::newRow("encoded parent") << "veldmoor-flash://ruffle/%2e%2e%2fx.js" << "" << QByteArray();
-        QTest::newRow("encoded slash") << "veldmoor-flash://ruffle/..%2Fetc.js" << "" << QByteArray();
-        QTest::newRow("hidden file") << "veldmoor-flash://ruffle/.x.js" << "" << QByteArray();
-        QTest::newRow("other host") << "veldmoor-flash://other/ruffle.js" << "" << QByteArray();
-        QTest::newRow("other scheme") << "http://ruffle/ruffle.js" << "" << QByteArray();
-        QTest::newRow("root") << "veldmoor-flash://ruffle/" << "" << QByteArray();
+        QTest::newRow("wasm") << "veldmoor-flash://ruffle/72a20ef1c0b8ceb37720.wasm"
+                              << "72a20ef1c0b8ceb37720.wasm" << QByteArray("application/wasm");
+        QTest::newRow("query ignored") << "veldmoor-flash://ruffle/ruffle.js?v=1"
+                                       << "ruffle.js" << QByteArray("text/javascript");
+        QTest::newRow("source map") << "veldmoor-flash://ruffle/ruffle.js.map"
+                                    << "" << QByteArray();
+        QTest::newRow("licence") << "veldmoor-flash://ruffle/LICENSE_MIT"
+                                 << "" << QByteArray();
+        QTest::newRow("folder") << "veldmoor-flash://ruffle/a/ruffle.js"
+                                << "" << QByteArray();
+        QTest::newRow("parent") << "veldmoor-flash://ruffle/../ruffle.js"
+                                << "" << QByteArray();
+        QTest::newRow("encoded parent") << "veldmoor-flash://ruffle/%2e%2e%2fx.js"
+                                        << "" << QByteArray();
+        QTest::newRow("encoded slash") << "veldmoor-flash://ruffle/..%2Fetc.js"
+                                       << "" << QByteArray();
+        QTest::newRow("hidden file") << "veldmoor-flash://ruffle/.x.js"
+                                     << "" << QByteArray();
+        QTest::newRow("other host") << "veldmoor-flash://other/ruffle.js"
+                                    << "" << QByteArray();
+        QTest::newRow("other scheme") << "http://ruffle/ruffle.js"
+                                      << "" << QByteArray();
+        QTest::newRow("root") << "veldmoor-flash://ruffle/"
+                              << "" << QByteArray();
     }
     void fileName()
     {
@@ -63,11 +74,12 @@ private slots:
         const QByteArray head("\x00\xbf\x00\x00\x00\x20TCSO\x00\x04\x00\x00\x00\x00", 16);
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("sharedObject");
-        QTest::newRow("shared object") << QString::fromLatin1((head + "\x00\x04save\x00\x00\x00\x00").toBase64()) << true;
+        QTest::newRow("shared object") << QString::fromLatin1((head + "\x00\x04save\x00\x00\x00\x00").toBase64())
+                                       << true;
         QTest::newRow("header only") << QString::fromLatin1(head.toBase64()) << true;
         QTest::newRow("short") << QString::fromLatin1(head.left(12).toBase64()) << false;
-        QTest::newRow("other signature")
-            << QString::fromLatin1(QByteArray(head).replace(1, 1, "\xbe").toBase64()) << false;
+        QTest::newRow("other signature") << QString::fromLatin1(QByteArray(head).replace(1, 1, "\xbe").toBase64())
+                                         << false;
         QTest::newRow("no TCSO") << QString::fromLatin1(QByteArray(head).replace(6, 4, "TCSX").toBase64()) << false;
         QTest::newRow("other AMF header")
             << QString::fromLatin1(QByteArray(head).replace(11, 1, "\x03").toBase64()) << false;

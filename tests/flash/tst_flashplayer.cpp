@@ -120,8 +120,8 @@ private slots:
             << "<object classid='clsid:D27CDB6E-AE6D-11cf-96B8-444553540000'><param name='movie'"
                " value='/game'></object>"
             << true;
-        QTest::newRow("object by movie param") << "<object width='10'><param name='Movie' value='g.swf'></object>"
-                                               << true;
+        QTest::newRow("object by movie param")
+            << "<object width='10'><param name='Movie' value='g.swf'></object>" << true;
         QTest::newRow("object of swf data") << "<object data='/game.swf'></object>" << true;
         QTest::newRow("object of type") << "<object type='application/x-shockwave-flash' data='/g'></object>" << true;
         QTest::newRow("added later")

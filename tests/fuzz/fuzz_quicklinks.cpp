@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QStringView rest;
     const QString literal = readLiteral(QStringView(script).mid(opening.size()), rest);
     FUZZ_CHECK(literal == QString::fromUtf8(address.data(), qsizetype(address.size())));
-    FUZZ_CHECK(rest == QLatin1String(",'_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');"));
+    FUZZ_CHECK(
+        rest
+        == QLatin1String(",'_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');"));
     return 0;
 }

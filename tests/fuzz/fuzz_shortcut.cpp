@@ -32,12 +32,23 @@ std::string unescapeValue(std::string_view value)
         }
         FUZZ_CHECK(i + 1 < value.size());
         switch (value[++i]) {
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 's': out += ' '; break;
-        default: FUZZ_CHECK(false);
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 's':
+            out += ' ';
+            break;
+        default:
+            FUZZ_CHECK(false);
         }
     }
     return out;

@@ -47,14 +47,16 @@ struct Game {
     QPoint point(const QString &what)
     {
         QPoint at;
-        (void)QTest::qWaitFor([&] {
-            for (const QString &line : lines) {
-                const QStringList parts = line.split(QLatin1Char(' '));
-                if (parts.value(0) == what)
-                    at = QPoint(parts.value(1).toInt(), parts.value(2).toInt());
-            }
-            return !at.isNull();
-        }, 30000);
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const QString &line : lines) {
+                    const QStringList parts = line.split(QLatin1Char(' '));
+                    if (parts.value(0) == what)
+                        at = QPoint(parts.value(1).toInt(), parts.value(2).toInt());
+                }
+                return !at.isNull();
+            },
+            30000);
         return at;
     }
     bool endsWithCode0()

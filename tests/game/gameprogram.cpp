@@ -4,9 +4,9 @@
 // test-mode launcher opening ADDRESS. Reports on standard output where the
 // test can click: "close X Y" once the page is shown, "tray X Y" while the
 // tray icon is.
+#include "browser/webbrowser.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
-#include "browser/webbrowser.h"
 #include "launcher/EnterForm.h"
 #include "tests/support/testmain.h"
 

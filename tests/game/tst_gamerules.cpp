@@ -33,19 +33,19 @@ private slots:
         QTest::addColumn<QRect>("geometry");
 
         const QSize hd(1366, 728);
-        QTest::newRow("normal, height raised to the minimum") << 0 << false << hd << false << true
-                                                              << QRect(137, 64, 1092, 600);
+        QTest::newRow("normal, height raised to the minimum")
+            << 0 << false << hd << false << true << QRect(137, 64, 1092, 600);
         QTest::newRow("1920x1040") << 0 << false << QSize(1920, 1040) << false << true << QRect(192, 104, 1536, 832);
         // 0.8f is slightly above 0.8: 1000 × 0.8f is 800.0000119..., truncated.
-        QTest::newRow("1000x750 exactly the minimum") << 0 << false << QSize(1000, 750) << false << true
-                                                      << QRect(100, 75, 800, 600);
-        QTest::newRow("smaller than 1000x750") << 0 << true << QSize(900, 700) << false << true
-                                               << QRect(50, 50, 800, 600);
-        QTest::newRow("narrower than 800: negative left, truncated") << 0 << false << QSize(795, 600) << false
-                                                                     << true << QRect(-2, 0, 800, 600);
+        QTest::newRow("1000x750 exactly the minimum")
+            << 0 << false << QSize(1000, 750) << false << true << QRect(100, 75, 800, 600);
+        QTest::newRow("smaller than 1000x750")
+            << 0 << true << QSize(900, 700) << false << true << QRect(50, 50, 800, 600);
+        QTest::newRow("narrower than 800: negative left, truncated")
+            << 0 << false << QSize(795, 600) << false << true << QRect(-2, 0, 800, 600);
         QTest::newRow("max") << 1 << false << hd << true << true << QRect(0, 0, 1366, 728);
-        QTest::newRow("max below the minimum") << 1 << false << QSize(700, 500) << true << true
-                                               << QRect(0, 0, 800, 600);
+        QTest::newRow("max below the minimum")
+            << 1 << false << QSize(700, 500) << true << true << QRect(0, 0, 800, 600);
         QTest::newRow("toggle from normal") << 2 << false << hd << true << true << QRect(0, 0, 1366, 728);
         QTest::newRow("toggle from max") << 2 << true << hd << false << true << QRect(137, 64, 1092, 600);
         QTest::newRow("unknown mode keeps max") << 3 << true << hd << true << false << QRect();
@@ -131,8 +131,8 @@ private slots:
         QTest::newRow("both") << 3 << "http://g.example/?windowsize=max&titlemode=hide" << true << true;
         QTest::newRow("capital W") << 3 << "http://g.example/?Windowsize=max" << false << false;
         QTest::newRow("MAX") << 3 << "http://g.example/?windowsize=MAX&titlemode=HIDE" << false << false;
-        QTest::newRow("inside a longer word") << 3 << "http://g.example/xwindowsize=maxed/xtitlemode=hideous"
-                                              << true << true;
+        QTest::newRow("inside a longer word")
+            << 3 << "http://g.example/xwindowsize=maxed/xtitlemode=hideous" << true << true;
         QTest::newRow("at the very start") << 3 << "windowsize=max" << true << false;
         QTest::newRow("channel 6 without options") << 6 << "http://g.example/" << true << true;
     }
@@ -169,9 +169,9 @@ private slots:
 
     void traditionalCaptions()
     {
-        QCOMPARE(TraditionalCaptions("GBK"), QStringList({QStringLiteral("刷新"), QStringLiteral("隱藏/顯示"),
-                                                          QStringLiteral("清理快取"), QStringLiteral("退出"),
-                                                          QStringLiteral("打開")}));
+        QCOMPARE(TraditionalCaptions("GBK"),
+                 QStringList({QStringLiteral("刷新"), QStringLiteral("隱藏/顯示"), QStringLiteral("清理快取"),
+                              QStringLiteral("退出"), QStringLiteral("打開")}));
         // The same bytes read as UTF-8 are not valid text there.
         QVERIFY(TraditionalCaptions("UTF-8").join(QString()).contains(QLatin1Char('?')));
     }
@@ -242,9 +242,15 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("requested");
         QTest::addColumn<QString>("refreshed");
-        QTest::newRow("page shown") << "http://g.example/play" << "http://g.example/play?x" << "http://g.example/play";
-        QTest::newRow("first page never arrived") << "" << "http://g.example/play" << "http://g.example/play";
-        QTest::newRow("nothing asked for") << "" << "" << "";
+        QTest::newRow("page shown") << "http://g.example/play"
+                                    << "http://g.example/play?x"
+                                    << "http://g.example/play";
+        QTest::newRow("first page never arrived") << ""
+                                                  << "http://g.example/play"
+                                                  << "http://g.example/play";
+        QTest::newRow("nothing asked for") << ""
+                                           << ""
+                                           << "";
     }
     void addressToRefresh()
     {
@@ -297,8 +303,18 @@ private slots:
     {
         int first = 0, second = 0;
         QObject target;
-        MessageHook a([&](QObject *o, QEvent *) { first += o == &target; return false; }, nullptr);
-        MessageHook b([&](QObject *o, QEvent *) { second += o == &target; return false; }, nullptr);
+        MessageHook a(
+            [&](QObject *o, QEvent *) {
+                first += o == &target;
+                return false;
+            },
+            nullptr);
+        MessageHook b(
+            [&](QObject *o, QEvent *) {
+                second += o == &target;
+                return false;
+            },
+            nullptr);
         InstallMessageHook(&a);
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&target, &event);

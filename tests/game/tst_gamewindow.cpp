@@ -79,7 +79,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Veldmoor"));
         QCOMPARE(form->minimumSize(), QSize(800, 600));
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(form->size(), QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
+        QCOMPARE(form->size(),
+                 QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
         QVERIFY(!form->Maximized);
         QVERIFY(!form->Started);
         QVERIFY(form->GraphicControl15->isHidden());
@@ -89,8 +90,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QTRY_COMPARE(form->pos(), screen.topLeft() + QPoint((screen.width() - form->width()) / 2,
-                                                            (screen.height() - form->height()) / 2));
+        QTRY_COMPARE(form->pos(),
+                     screen.topLeft()
+                         + QPoint((screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2));
         QCOMPARE(form->Panel1->geometry(), QRect(2, 2, form->width() - 4, 30));
         QCOMPARE(form->Panel2->geometry(), QRect(2, 32, form->width() - 4, form->height() - 34));
         QCOMPARE(form->Panel3->geometry(), QRect(form->width() - 4 - 5 - 124, 0, 124, 30));
@@ -98,8 +100,10 @@ private slots:
         QCOMPARE(form->Image3->geometry(), QRect(0, 0, form->width() - 4 - 5 - 124, 30));
         QCOMPARE(form->Label1->pos(), QPoint(152, 8));
         QCOMPARE(form->Image1->geometry(), QRect(0, 0, 146, 30));
-        for (auto [button, left] : {std::pair{form->GraphicControl14, 0}, {form->GraphicControl13, 31},
-                                    {form->GraphicControl12, 62}, {form->GraphicControl11, 93}})
+        for (auto [button, left] : {std::pair{form->GraphicControl14, 0},
+                                    {form->GraphicControl13, 31},
+                                    {form->GraphicControl12, 62},
+                                    {form->GraphicControl11, 93}})
             QCOMPARE(button->geometry(), QRect(left, 0, 30, 30));
         QCOMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
     }
@@ -123,9 +127,10 @@ private slots:
         QVERIFY(form->N3->isVisible());
         QTRY_COMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.body.style.borderStyle")).toString(),
                      QStringLiteral("none"));
-        QTRY_COMPARE(ScriptResult(form->WebBrowser1,
-                                  QStringLiteral("getComputedStyle(document.documentElement).overflow")).toString(),
-                     QStringLiteral("hidden"));
+        QTRY_COMPARE(
+            ScriptResult(form->WebBrowser1, QStringLiteral("getComputedStyle(document.documentElement).overflow"))
+                .toString(),
+            QStringLiteral("hidden"));
         QCOMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
     }
 
@@ -192,9 +197,9 @@ private slots:
         }
         const QStringList captions = channel == 974 ? QStringList{"刷新", "隱藏/顯示", "清理快取", "退出", "打開"}
                                                     : QStringList{"刷新", "隐藏/显示", "清理缓存", "退出", "打开"};
-        QCOMPARE(QStringList({form->N1->text(), form->N2->text(), form->N3->text(), form->N6->text(),
-                              form->N7->text()}),
-                 captions);
+        QCOMPARE(
+            QStringList({form->N1->text(), form->N2->text(), form->N3->text(), form->N6->text(), form->N7->text()}),
+            captions);
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
         // A second start leaves hidden what the first one hid.
         form->StartGameWithRequest(3, q(server->url("/game")), 0, {}, {});
@@ -241,8 +246,9 @@ private slots:
         QTRY_VERIFY(form->WebBrowser1->view()->focusProxy()->hasFocus());
         // The Ctrl key itself reaches the page; only its N is dropped.
         xdo({"key", "a", "ctrl+n", "alt+F5", "alt+F9", "Return", "Escape", "BackSpace", "Left", "b"});
-        QTRY_COMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.documentElement.dataset.keys")).toString(),
-                     QStringLiteral("a,Control,Alt,F5,Alt,F9,Enter,Escape,Backspace,ArrowLeft,b,"));
+        QTRY_COMPARE(
+            ScriptResult(form->WebBrowser1, QStringLiteral("document.documentElement.dataset.keys")).toString(),
+            QStringLiteral("a,Control,Alt,F5,Alt,F9,Enter,Escape,Backspace,ArrowLeft,b,"));
         QCOMPARE(server->requestsTo("/game").size(), size_t(1));
         QVERIFY(form->isVisible());
 
@@ -280,8 +286,8 @@ private slots:
         });
         const char *files[] = {"/app.js", "/art.png"};
         const auto loaded = [this] {
-            return QTest::qWaitFor([this] { return form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(); },
-                                   20000);
+            return QTest::qWaitFor(
+                [this] { return form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(); }, 20000);
         };
         form->show();
         if (posted)
@@ -438,16 +444,19 @@ private slots:
         QTest::qWait(200);
         const QRect before = form->geometry();
         // Top row 1 rather than 0: the outermost row of the top edge is caption.
-        const QPoint at = before.topLeft() + QPoint(int(grip.x() * (before.width() - 1)),
-                                                    grip.y() == 0 ? 1 : int(grip.y() * (before.height() - 1)));
-        xdo({"mousemove", x(at.x()), x(at.y()), "mousedown", "1", "sleep", "0.3", "mousemove",
-             x(at.x() + drag.x() / 2), x(at.y() + drag.y() / 2), "sleep", "0.2", "mousemove",
-             x(at.x() + drag.x()), x(at.y() + drag.y()), "sleep", "0.3", "mouseup", "1"});
+        const QPoint at
+            = before.topLeft()
+              + QPoint(int(grip.x() * (before.width() - 1)), grip.y() == 0 ? 1 : int(grip.y() * (before.height() - 1)));
+        xdo({"mousemove", x(at.x()), x(at.y()), "mousedown", "1", "sleep", "0.3", "mousemove", x(at.x() + drag.x() / 2),
+             x(at.y() + drag.y() / 2), "sleep", "0.2", "mousemove", x(at.x() + drag.x()), x(at.y() + drag.y()), "sleep",
+             "0.3", "mouseup", "1"});
         const QRect expected(before.x() + change.x(), before.y() + change.y(), before.width() + change.width(),
                              before.height() + change.height());
-        QTRY_VERIFY2(qAbs(form->x() - expected.x()) <= 2 && qAbs(form->y() - expected.y()) <= 2
-                         && qAbs(form->width() - expected.width()) <= 2 && qAbs(form->height() - expected.height()) <= 2,
-                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form->x()).arg(form->y()).arg(form->width()).arg(form->height())));
+        QTRY_VERIFY2(
+            qAbs(form->x() - expected.x()) <= 2 && qAbs(form->y() - expected.y()) <= 2
+                && qAbs(form->width() - expected.width()) <= 2 && qAbs(form->height() - expected.height()) <= 2,
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(form->x()).arg(form->y()).arg(form->width()).arg(form->height())));
         QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
         QVERIFY(!form->Maximized);
     }
@@ -464,9 +473,9 @@ private slots:
         QTest::qWait(200);
         auto dragFrom = [&](QWidget *widget, QPoint local, QPoint by) {
             const QPoint at = widget->mapToGlobal(local);
-            xdo({"mousemove", x(at.x()), x(at.y()), "mousedown", "1", "sleep", "0.2", "mousemove",
-                 x(at.x() + 10), x(at.y() + 10), "sleep", "0.2", "mousemove", x(at.x() + by.x()),
-                 x(at.y() + by.y()), "sleep", "0.3", "mouseup", "1"});
+            xdo({"mousemove", x(at.x()), x(at.y()), "mousedown", "1", "sleep", "0.2", "mousemove", x(at.x() + 10),
+                 x(at.y() + 10), "sleep", "0.2", "mousemove", x(at.x() + by.x()), x(at.y() + by.y()), "sleep", "0.3",
+                 "mouseup", "1"});
             QTest::qWait(400);
         };
         dragFrom(form->Image3, QPoint(450, 15), QPoint(80, 50));
@@ -491,7 +500,8 @@ private slots:
         };
         click(form->GraphicControl15);
         QTRY_VERIFY(!form->Maximized);
-        QTRY_COMPARE(form->size(), QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
+        QTRY_COMPARE(form->size(),
+                     QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
         click(form->GraphicControl12);
         QTRY_VERIFY(form->Maximized);
         QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));

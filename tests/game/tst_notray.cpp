@@ -54,17 +54,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(game.readAllStandardOutput())).contains("close"), 60000);
         QVERIFY(!out.contains("tray"));
 
-        const QString window = run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).section('\n', 0, 0);
+        const QString window
+            = run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).section('\n', 0, 0);
         QVERIFY(!window.isEmpty());
         run(env, "xdotool", {"windowactivate", "--sync", window});
         run(env, "xdotool", {"key", "--window", window, "F9"});
         // Minimised, not hidden: the window keeps its taskbar entry.
-        QTRY_VERIFY_WITH_TIMEOUT(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"),
+                                 20000);
         QVERIFY(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("HIDDEN"));
         QVERIFY(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("SKIP_TASKBAR"));
         // The taskbar entry's click.
         run(env, "xdotool", {"windowactivate", "--sync", window});
-        QTRY_VERIFY_WITH_TIMEOUT(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"),
+                                 20000);
         QVERIFY(!run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).isEmpty());
 
         game.kill();

@@ -89,22 +89,33 @@ const timer = setInterval(() => {
         QTest::newRow("4 MB load-game link") << link + base + "/game?" + big << "" << 1;
         // The engine loads no address over 2 MB, so such a link hands nothing over.
         QTest::newRow("load-game marker at the very end of 4 MB") << base + "/x?" + big + link << "" << 0;
-        QTest::newRow("open mode at the very end") << base + "/game?openmode=1" << "" << 1;
+        QTest::newRow("open mode at the very end") << base + "/game?openmode=1"
+                                                   << "" << 1;
         QTest::newRow("NUL characters") << base + "/a" + QChar(0) + "b?c=" + QChar(0) << "" << 0;
-        QTest::newRow("NUL in a load-game link") << link + base + "/game" + QChar(0) + "x" << "" << 1;
+        QTest::newRow("NUL in a load-game link") << link + base + "/game" + QChar(0) + "x"
+                                                 << "" << 1;
         QTest::newRow("invalid UTF-16") << base + "/" + QChar(0xD800) + "x" + QChar(0xDFFF) << "" << 0;
         QTest::newRow("invalid UTF-16 in a load-game link") << link + base + "/game?" + QChar(0xDC00) << "" << 1;
-        QTest::newRow("load-game link of 17 bytes") << "lient://loadgame|" << "" << 1;
-        QTest::newRow("load-game link of 18 bytes") << "client://loadgame|" << "" << 1;
-        QTest::newRow("load-game link of 19 bytes") << "client://loadgame|x" << "" << 1;
-        QTest::newRow("malformed percent-escapes") << base + "/%zz%%%4?a=%E4%B8&b=%00&c=%" << "" << 0;
-        QTest::newRow("escaped marker is no hand-over") << base + "/x?client%3A%2F%2Floadgame%7Cx" << "" << 0;
-        QTest::newRow("malformed escapes in a load-game link") << link + base + "/game?%E4%B8%" << "" << 1;
-        QTest::newRow("page: 3 MB load-game link") << "" << "'client://loadgame|" + base + "/game?' + 'x'.repeat(3e6)"
-                                                  << 0;
-        QTest::newRow("page: 3 MB address") << "" << "'" + base + "/big?' + 'x'.repeat(3e6)" << 0;
-        QTest::newRow("page: lone surrogates and NUL") << "" << "'" + base + "/x\\uD800\\u0000?\\uDFFF'" << 0;
-        QTest::newRow("page: load-game link of 18 bytes") << "" << "'client://loadgame|'" << 1;
+        QTest::newRow("load-game link of 17 bytes") << "lient://loadgame|"
+                                                    << "" << 1;
+        QTest::newRow("load-game link of 18 bytes") << "client://loadgame|"
+                                                    << "" << 1;
+        QTest::newRow("load-game link of 19 bytes") << "client://loadgame|x"
+                                                    << "" << 1;
+        QTest::newRow("malformed percent-escapes") << base + "/%zz%%%4?a=%E4%B8&b=%00&c=%"
+                                                   << "" << 0;
+        QTest::newRow("escaped marker is no hand-over") << base + "/x?client%3A%2F%2Floadgame%7Cx"
+                                                        << "" << 0;
+        QTest::newRow("malformed escapes in a load-game link") << link + base + "/game?%E4%B8%"
+                                                               << "" << 1;
+        QTest::newRow("page: 3 MB load-game link") << ""
+                                                   << "'client://loadgame|" + base + "/game?' + 'x'.repeat(3e6)" << 0;
+        QTest::newRow("page: 3 MB address") << ""
+                                            << "'" + base + "/big?' + 'x'.repeat(3e6)" << 0;
+        QTest::newRow("page: lone surrogates and NUL") << ""
+                                                       << "'" + base + "/x\\uD800\\u0000?\\uDFFF'" << 0;
+        QTest::newRow("page: load-game link of 18 bytes") << ""
+                                                          << "'client://loadgame|'" << 1;
     }
     void badAddress()
     {
@@ -132,8 +143,10 @@ const timer = setInterval(() => {
     {
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("path");
-        for (const auto &[window, name] : {std::pair(ProgramWindows::Launcher, "launcher"), std::pair(ProgramWindows::Game, "game window")}) {
-            for (const char *path : {"/megatitle", "/growingtitle", "/throws", "/nobody", "/frameset", "/garbage", "/forever", "reset"})
+        for (const auto &[window, name] :
+             {std::pair(ProgramWindows::Launcher, "launcher"), std::pair(ProgramWindows::Game, "game window")}) {
+            for (const char *path :
+                 {"/megatitle", "/growingtitle", "/throws", "/nobody", "/frameset", "/garbage", "/forever", "reset"})
                 QTest::newRow(qPrintable(QString("%1 %2").arg(name, path))) << int(window) << QString(path);
         }
     }

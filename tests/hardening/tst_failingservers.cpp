@@ -1,5 +1,5 @@
-#include "browser/popupwindow.h"
 #include "brokenserver.h"
+#include "browser/popupwindow.h"
 #include "programwindows.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
@@ -55,7 +55,8 @@ private slots:
         QTest::addColumn<QString>("failure");
         for (const auto &[where, name] : {std::pair(LoginPage, "login page"), std::pair(GamePage, "game page"),
                                           std::pair(QuickLinkWindow, "quick-link window")})
-            for (const char *failure : {"refused", "reset mid-page", "stalled", "HTTP 500", "unresolvable", "TLS error"})
+            for (const char *failure :
+                 {"refused", "reset mid-page", "stalled", "HTTP 500", "unresolvable", "TLS error"})
                 QTest::newRow(qPrintable(QString("%1, %2").arg(name, failure))) << int(where) << QString(failure);
     }
     void serverFails()
@@ -108,7 +109,8 @@ private slots:
         if (where == GamePage) {
             // F5 tries again.
             const qsizetype before = started.size();
-            QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(), Qt::Key_F5);
+            QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(),
+                            Qt::Key_F5);
             // A load that replaces one still under way starts no new load in the engine's signals.
             if (failure == "stalled")
                 QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > 1, 10000);

@@ -49,5 +49,5 @@ inline TGraphicControl1 *buttonOf(TForm1 &launcher, LinkColumn column)
     return nullptr;
 }
 
-inline const LinkColumn kColumns[] = {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink,
-                                      LinkColumn::ForumLink};
+inline const LinkColumn kColumns[]
+    = {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink, LinkColumn::ForumLink};

@@ -42,17 +42,30 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("body");
         const QString link = "client://loadgame|GAME";
-        QTest::newRow("link click") << "<a id=go href='" + link + "'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
-                                    << "GET" << "";
-        QTest::newRow("timed script") << "<script>setTimeout(()=>{location.href='" + link + "'},300)</script>" << "GET" << "";
-        QTest::newRow("capital first letter") << "<script>setTimeout(()=>{location.href='Client://loadgame|GAME'},300)</script>"
-                                              << "GET" << "";
-        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content=\"0;url=" + link + "\">" << "GET" << "";
-        QTest::newRow("form post") << "<form method=post action='" + link + "'><input name=user value='ann lee'><input name=key value='a&b'></form>"
-                                      "<script>onload=()=>document.forms[0].submit()</script>"
-                                   << "POST" << "user=ann+lee&key=a%26b";
-        QTest::newRow("iframe") << "<iframe src='/inner'></iframe>" << "GET" << "";
-        QTest::newRow("openmode=1") << "<script>setTimeout(()=>{location.href='GAME&openmode=1'},300)</script>" << "GET"
+        QTest::newRow("link click") << "<a id=go href='" + link
+                                           + "'>go</a><script>onload=()=>document.getElementById('go').click()</script>"
+                                    << "GET"
+                                    << "";
+        QTest::newRow("timed script") << "<script>setTimeout(()=>{location.href='" + link + "'},300)</script>"
+                                      << "GET"
+                                      << "";
+        QTest::newRow("capital first letter")
+            << "<script>setTimeout(()=>{location.href='Client://loadgame|GAME'},300)</script>"
+            << "GET"
+            << "";
+        QTest::newRow("meta refresh") << "<meta http-equiv=refresh content=\"0;url=" + link + "\">"
+                                      << "GET"
+                                      << "";
+        QTest::newRow("form post") << "<form method=post action='" + link
+                                          + "'><input name=user value='ann lee'><input name=key value='a&b'></form>"
+                                            "<script>onload=()=>document.forms[0].submit()</script>"
+                                   << "POST"
+                                   << "user=ann+lee&key=a%26b";
+        QTest::newRow("iframe") << "<iframe src='/inner'></iframe>"
+                                << "GET"
+                                << "";
+        QTest::newRow("openmode=1") << "<script>setTimeout(()=>{location.href='GAME&openmode=1'},300)</script>"
+                                    << "GET"
                                     << "";
     }
     void loginPageHandsOver()
@@ -62,7 +75,9 @@ private slots:
         QFETCH(QString, body);
         const QString game = q(server->url("/game?s=7"));
         server->page("/login", html.replace("GAME", game).toStdString());
-        server->page("/inner", ("<script>setTimeout(()=>{location.href='client://loadgame|" + game + "'},300)</script>").toStdString());
+        server->page(
+            "/inner",
+            ("<script>setTimeout(()=>{location.href='client://loadgame|" + game + "'},300)</script>").toStdString());
         server->page("/game", "<title>game</title>game");
         Program p;
         p.open(q(server->url("/login")));
@@ -74,7 +89,8 @@ private slots:
         QCOMPARE(q(request.method), method);
         QCOMPARE(q(request.body), body);
         if (body.isEmpty()) {
-            const QString target = QTest::currentDataTag() == QByteArray("openmode=1") ? "/game?s=7&openmode=1" : "/game?s=7";
+            const QString target
+                = QTest::currentDataTag() == QByteArray("openmode=1") ? "/game?s=7&openmode=1" : "/game?s=7";
             QCOMPARE(q(request.target), target);
         } else {
             QCOMPARE(q(request.header("Content-Type")), QString("application/x-www-form-urlencoded"));
@@ -93,7 +109,9 @@ private slots:
 
     void ordinaryNavigationStays()
     {
-        server->page("/login", "<a id=go href='/next?x=CLIENT://LOADGAME|y'>go</a><script>onload=()=>document.getElementById('go').click()</script>");
+        server->page("/login", "<a id=go "
+                               "href='/next?x=CLIENT://LOADGAME|y'>go</"
+                               "a><script>onload=()=>document.getElementById('go').click()</script>");
         server->page("/next", "<title>next</title>next");
         Program p;
         p.open(q(server->url("/login")));

@@ -100,8 +100,8 @@ private slots:
         QVERIFY(LoadingNoticePending);
         QVERIFY(!GameStarted);
         // The login page is requested once the blank page is up.
-        const QString expected =
-            login ? QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()) : QString("about:blank");
+        const QString expected
+            = login ? QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()) : QString("about:blank");
         QTRY_COMPARE_WITH_TIMEOUT(launcher.WebBrowser1->page()->requestedUrl().toString(), expected, 15000);
         QCOMPARE(launcher.windowTitle(), caption);
         QCOMPARE(launcher.Edit1->isVisibleTo(&launcher), channel == 0);
@@ -109,8 +109,8 @@ private slots:
         QVERIFY(!launcher.isVisible());
         if (!login) {
             // The blank page keeps its loading notice.
-            QTRY_COMPARE_WITH_TIMEOUT(pageText(launcher.WebBrowser1, "document.body.innerText"),
-                                      QString("loading……"), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(launcher.WebBrowser1, "document.body.innerText"), QString("loading……"),
+                                      15000);
         }
     }
 
@@ -160,14 +160,17 @@ private slots:
         // Page point (100, 100) on the screen: window, panel and browser offsets.
         const QPoint at = QPoint(360 + 370 - 2 + 100, 125 + 195 - 2 + 100);
         const QString x = QString::number(at.x()), y = QString::number(at.y());
-        xdotool({"mousemove", x, y, "sleep", "0.2", "click", "1", "sleep", "0.3", "key", "ctrl+n", "key", "n",
-                 "mousedown", "3", "sleep", "0.1", "mouseup", "3", "sleep", "0.1", "click", "--repeat", "2",
-                 "--delay", "50", "3", "sleep", "0.1", "key", "Menu", "sleep", "0.1", "click", "1"});
+        xdotool({"mousemove", x,        y,     "sleep", "0.2",       "click", "1",       "sleep", "0.3",
+                 "key",       "ctrl+n", "key", "n",     "mousedown", "3",     "sleep",   "0.1",   "mouseup",
+                 "3",         "sleep",  "0.1", "click", "--repeat",  "2",     "--delay", "50",    "3",
+                 "sleep",     "0.1",    "key", "Menu",  "sleep",     "0.1",   "click",   "1"});
         QString log;
-        QVERIFY(QTest::qWaitFor([&] {
-            log = pageText(browser, "document.getElementById('log').textContent");
-            return log.endsWith("mousedown:0;mouseup:0;") && log.contains("keydown:n;");
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                log = pageText(browser, "document.getElementById('log').textContent");
+                return log.endsWith("mousedown:0;mouseup:0;") && log.contains("keydown:n;");
+            },
+            10000));
         QTest::qWait(300);
         log = pageText(browser, "document.getElementById('log').textContent");
         QVERIFY2(log.contains("keydown:n;"), qPrintable(log));
@@ -196,8 +199,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));
         QTRY_COMPARE(launcher.pos(), QPoint(360, 125));
         QTest::qWait(300);
-        xdotool({"mousemove", "460", "525", "sleep", "0.2", "mousedown", "1", "sleep", "0.3", "mousemove", "500",
-                 "550", "sleep", "0.2", "mousemove", "560", "585", "sleep", "0.3", "mouseup", "1"});
+        xdotool({"mousemove", "460", "525",       "sleep", "0.2", "mousedown", "1",
+                 "sleep",     "0.3", "mousemove", "500",   "550", "sleep",     "0.2",
+                 "mousemove", "560", "585",       "sleep", "0.3", "mouseup",   "1"});
         QTRY_COMPARE_WITH_TIMEOUT(launcher.pos(), QPoint(460, 185), 5000);
     }
 

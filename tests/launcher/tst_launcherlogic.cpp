@@ -71,28 +71,24 @@ private slots:
                                         << HandOverKind::LoadGame << QByteArray("http://g.example/play?s=1");
         QTest::newRow("capital first letter") << QByteArray("Client://loadgame|http://g.example/")
                                               << HandOverKind::LoadGame << QByteArray("http://g.example/");
-        QTest::newRow("any first character") << QByteArray("#lient://loadgame|x") << HandOverKind::LoadGame
-                                             << QByteArray("x");
-        QTest::newRow("two characters before the marker")
-            << QByteArray("xclient://loadgame|http://g.example/") << HandOverKind::LoadGame
-            << QByteArray("|http://g.example/");
+        QTest::newRow("any first character")
+            << QByteArray("#lient://loadgame|x") << HandOverKind::LoadGame << QByteArray("x");
+        QTest::newRow("two characters before the marker") << QByteArray("xclient://loadgame|http://g.example/")
+                                                          << HandOverKind::LoadGame << QByteArray("|http://g.example/");
         QTest::newRow("18-byte link") << QByteArray("client://loadgame|") << HandOverKind::LoadGame << QByteArray();
         QTest::newRow("17-byte link") << QByteArray("lient://loadgame|") << HandOverKind::LoadGame << QByteArray();
-        QTest::newRow("marker inside an address")
-            << QByteArray("http://a.example/x?client://loadgame|y") << HandOverKind::LoadGame
-            << QByteArray("?client://loadgame|y");
+        QTest::newRow("marker inside an address") << QByteArray("http://a.example/x?client://loadgame|y")
+                                                  << HandOverKind::LoadGame << QByteArray("?client://loadgame|y");
         QTest::newRow("both markers") << QByteArray("client://loadgame|http://g.example/?openmode=1")
                                       << HandOverKind::LoadGame << QByteArray("http://g.example/?openmode=1");
         QTest::newRow("openmode=1") << QByteArray("http://g.example/play?openmode=1&s=2") << HandOverKind::OpenMode
                                     << QByteArray();
         QTest::newRow("openmode=12") << QByteArray("http://g.example/?openmode=12") << HandOverKind::OpenMode
                                      << QByteArray();
-        QTest::newRow("openmode=0") << QByteArray("http://g.example/?openmode=0") << HandOverKind::None
-                                    << QByteArray();
-        QTest::newRow("marker in capitals") << QByteArray("CLIENT://LOADGAME|http://g.example/")
-                                            << HandOverKind::None << QByteArray();
-        QTest::newRow("OPENMODE=1") << QByteArray("http://g.example/?OPENMODE=1") << HandOverKind::None
-                                    << QByteArray();
+        QTest::newRow("openmode=0") << QByteArray("http://g.example/?openmode=0") << HandOverKind::None << QByteArray();
+        QTest::newRow("marker in capitals")
+            << QByteArray("CLIENT://LOADGAME|http://g.example/") << HandOverKind::None << QByteArray();
+        QTest::newRow("OPENMODE=1") << QByteArray("http://g.example/?OPENMODE=1") << HandOverKind::None << QByteArray();
         QTest::newRow("about:blank") << QByteArray("about:blank") << HandOverKind::None << QByteArray();
     }
     void handOver()
@@ -127,12 +123,12 @@ private slots:
                                       << StartKind::WithRequest << "http://g.example/play?s=1&openmode=1";
         QTest::newRow("ordinary") << "http://g.example/" << false << false << ClaimStep::Never << StartKind::AtUrl
                                   << QString();
-        QTest::newRow("load-game link completed") << link << true << true << ClaimStep::Never << StartKind::AtUrl
-                                                  << "http://g.example/play?s=1";
-        QTest::newRow("open mode completed") << openMode << true << false << ClaimStep::Never << StartKind::AtUrl
-                                             << QString();
-        QTest::newRow("blank page completed") << "about:blank" << true << false << ClaimStep::Never
-                                              << StartKind::AtUrl << QString();
+        QTest::newRow("load-game link completed")
+            << link << true << true << ClaimStep::Never << StartKind::AtUrl << "http://g.example/play?s=1";
+        QTest::newRow("open mode completed")
+            << openMode << true << false << ClaimStep::Never << StartKind::AtUrl << QString();
+        QTest::newRow("blank page completed")
+            << "about:blank" << true << false << ClaimStep::Never << StartKind::AtUrl << QString();
     }
     void handOverRequest()
     {
@@ -140,8 +136,8 @@ private slots:
         QFETCH(bool, completed);
         const QByteArray postData("user=ann");
         const QString headers("Content-Type: application/x-www-form-urlencoded\r\n");
-        const std::optional<HandOverRequest> request =
-            completed ? HandOverOnCompletion(28, url) : HandOverBeforeNavigate(28, url, 4, postData, headers);
+        const std::optional<HandOverRequest> request
+            = completed ? HandOverOnCompletion(28, url) : HandOverBeforeNavigate(28, url, 4, postData, headers);
         QTEST(request.has_value(), "handsOver");
         if (!request)
             return;
@@ -184,18 +180,23 @@ private slots:
         QTest::addColumn<LinkColumn>("column");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("result"); // the script, or the address
-        const int shell = QuickLinkAction::Shell, script = QuickLinkAction::PageScript,
-                  nav = QuickLinkAction::Navigate, nothing = QuickLinkAction::Nothing;
+        const int shell = QuickLinkAction::Shell, script = QuickLinkAction::PageScript, nav = QuickLinkAction::Navigate,
+                  nothing = QuickLinkAction::Nothing;
         QTest::newRow("3 site") << 3 << LinkColumn::SiteLink << script
                                 << "window.open('https://www.playhub.example.com/veldmoor/" + kFeatures;
         QTest::newRow("3 recharge") << 3 << LinkColumn::RechargeLink << script
-                                    << "window.open('https://pay.playhub.example.com/?game=veldmoor&account={ACCOUNT}" + kFeatures;
+                                    << "window.open('https://pay.playhub.example.com/?game=veldmoor&account={ACCOUNT}"
+                                           + kFeatures;
         QTest::newRow("974 forum") << 974 << LinkColumn::ForumLink << script
                                    << "window.open('http://bbs.partner974.example.org/veldmoor/" + kFeatures;
-        QTest::newRow("1 service") << 1 << LinkColumn::ServiceLink << shell << "http://kf.partner001.example.org/veldmoor/";
-        QTest::newRow("135 forum") << 135 << LinkColumn::ForumLink << shell << "http://bbs.partner135.example.org/veldmoor/";
-        QTest::newRow("121 site") << 121 << LinkColumn::SiteLink << shell << "http://www.partner121.example.org/veldmoor/";
-        QTest::newRow("121 forum") << 121 << LinkColumn::ForumLink << nav << "http://bbs.partner121.example.org/veldmoor/";
+        QTest::newRow("1 service") << 1 << LinkColumn::ServiceLink << shell
+                                   << "http://kf.partner001.example.org/veldmoor/";
+        QTest::newRow("135 forum") << 135 << LinkColumn::ForumLink << shell
+                                   << "http://bbs.partner135.example.org/veldmoor/";
+        QTest::newRow("121 site") << 121 << LinkColumn::SiteLink << shell
+                                  << "http://www.partner121.example.org/veldmoor/";
+        QTest::newRow("121 forum") << 121 << LinkColumn::ForumLink << nav
+                                   << "http://bbs.partner121.example.org/veldmoor/";
         QTest::newRow("160 forum") << 160 << LinkColumn::ForumLink << nothing << "";
         QTest::newRow("188 forum") << 188 << LinkColumn::ForumLink << nothing << "";
         QTest::newRow("188 site") << 188 << LinkColumn::SiteLink << shell << "";
@@ -221,11 +222,16 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("quote") << "http://a/?q=it's" << "http://a/?q=it\\'s";
-        QTest::newRow("breaking out") << "x');alert(1);('" << "x\\');alert(1);(\\'";
-        QTest::newRow("backslash") << "http://a/\\b" << "http://a/\\\\b";
-        QTest::newRow("line breaks") << "a\nb\rc\u2028d" << "a\\nb\\rc\\u2028d";
-        QTest::newRow("non-ASCII") << "http://a/游戏" << "http://a/游戏";
+        QTest::newRow("quote") << "http://a/?q=it's"
+                               << "http://a/?q=it\\'s";
+        QTest::newRow("breaking out") << "x');alert(1);('"
+                                      << "x\\');alert(1);(\\'";
+        QTest::newRow("backslash") << "http://a/\\b"
+                                   << "http://a/\\\\b";
+        QTest::newRow("line breaks") << "a\nb\rc\u2028d"
+                                     << "a\\nb\\rc\\u2028d";
+        QTest::newRow("non-ASCII") << "http://a/游戏"
+                                   << "http://a/游戏";
     }
     void scriptEscapesTheAddress()
     {

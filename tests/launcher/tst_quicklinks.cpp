@@ -24,8 +24,8 @@ struct Launcher {
         form.setGameWindow(&game);
         form.show();
         form.WebBrowser1->Navigate("about:blank");
-        QTRY_VERIFY_WITH_TIMEOUT(form.WebBrowser1->ReadyState() == 4 && form.WebBrowser1->LocationURL() == "about:blank",
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.WebBrowser1->ReadyState() == 4 && form.WebBrowser1->LocationURL() == "about:blank", 15000);
         QObject::connect(form.WebBrowser1, &WebBrowser::PopupOpened, &form, [this](WebBrowser *b) { popups << b; });
         QObject::connect(form.WebBrowser1, &WebBrowser::BeforeNavigate2, &form,
                          [this](NavigationRequest &r) { navigations << r.Url; });
@@ -43,7 +43,8 @@ private slots:
     {
         // The partners' sites are reached through the fixture server as a proxy,
         // so their requests are seen there.
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
         // The desktop's URL opener is a stand-in that writes down what it gets.
         QFile opener(bin.filePath("xdg-open"));
         QVERIFY(opener.open(QIODevice::WriteOnly));

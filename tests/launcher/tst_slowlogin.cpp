@@ -43,7 +43,8 @@ private slots:
     void initTestCase()
     {
         // The channels' hosts are reached through the fixture server as a proxy.
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
         // The login page of channel 2 comes when the test lets it.
         server.handle("http://slow\\.login\\.example/login", [this](const httplib::Request &, httplib::Response &res) {
             loginAsked = true;

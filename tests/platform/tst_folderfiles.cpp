@@ -52,8 +52,9 @@ private slots:
     void listsInInodeOrder()
     {
         for (int n = 0; n < 200; ++n)
-            write(m_folder + QStringLiteral("/%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16,
-                                                            QLatin1Char('0')), "x");
+            write(m_folder
+                      + QStringLiteral("/%1_0").arg(quint64(n + 1) * 0x9e3779b97f4a7c15ULL, 16, 16, QLatin1Char('0')),
+                  "x");
         FolderFiles files(m_folder);
         const QStringList names = files.fileNames();
         QCOMPARE(names.size(), 203);
@@ -75,8 +76,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("start") << "a_0" << qsizetype(4) << true << QByteArray("0123");
         QTest::newRow("shorter than asked") << "a_0" << qsizetype(4096) << true << QByteArray("0123456789");
-        QTest::newRow("far more than the file holds") << "a_0" << (qsizetype(1) << 40) << true
-                                                      << QByteArray("0123456789");
+        QTest::newRow("far more than the file holds")
+            << "a_0" << (qsizetype(1) << 40) << true << QByteArray("0123456789");
         QTest::newRow("empty file") << "empty" << qsizetype(16) << true << QByteArray();
         QTest::newRow("missing") << "b_0" << qsizetype(16) << false << QByteArray();
         QTest::newRow("folder") << "sub" << qsizetype(16) << false << QByteArray();

@@ -23,8 +23,8 @@ private slots:
     void standardButtons()
     {
         QFETCH(int, button);
-        QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("游戏正在运行中，您确定要退出游戏？"),
-                        QMessageBox::StandardButton(button));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
+                        QStringLiteral("游戏正在运行中，您确定要退出游戏？"), QMessageBox::StandardButton(button));
         QTEST(box.button(QMessageBox::StandardButton(button))->text(), "text");
     }
 };

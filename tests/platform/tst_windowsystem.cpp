@@ -13,14 +13,46 @@ private slots:
         QTest::addColumn<QString>("x11Display");
         QTest::addColumn<QString>("sessionType");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("x11 session") << "" << "" << ":0" << "x11" << "";
-        QTest::newRow("wayland session with xwayland") << "" << "wayland-0" << ":0" << "wayland" << "xcb";
-        QTest::newRow("wayland display, no session type") << "" << "wayland-0" << ":1" << "" << "xcb";
-        QTest::newRow("wayland session type, no display name") << "" << "" << ":1" << "wayland" << "xcb";
-        QTest::newRow("wayland without xwayland") << "" << "wayland-0" << "" << "wayland" << "";
-        QTest::newRow("user chose wayland") << "wayland" << "wayland-0" << ":0" << "wayland" << "";
-        QTest::newRow("user chose xcb") << "xcb" << "wayland-0" << ":0" << "wayland" << "";
-        QTest::newRow("no display at all") << "" << "" << "" << "" << "";
+        QTest::newRow("x11 session") << ""
+                                     << ""
+                                     << ":0"
+                                     << "x11"
+                                     << "";
+        QTest::newRow("wayland session with xwayland") << ""
+                                                       << "wayland-0"
+                                                       << ":0"
+                                                       << "wayland"
+                                                       << "xcb";
+        QTest::newRow("wayland display, no session type") << ""
+                                                          << "wayland-0"
+                                                          << ":1"
+                                                          << ""
+                                                          << "xcb";
+        QTest::newRow("wayland session type, no display name") << ""
+                                                               << ""
+                                                               << ":1"
+                                                               << "wayland"
+                                                               << "xcb";
+        QTest::newRow("wayland without xwayland") << ""
+                                                  << "wayland-0"
+                                                  << ""
+                                                  << "wayland"
+                                                  << "";
+        QTest::newRow("user chose wayland") << "wayland"
+                                            << "wayland-0"
+                                            << ":0"
+                                            << "wayland"
+                                            << "";
+        QTest::newRow("user chose xcb") << "xcb"
+                                        << "wayland-0"
+                                        << ":0"
+                                        << "wayland"
+                                        << "";
+        QTest::newRow("no display at all") << ""
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "";
     }
     void windowSystemFor()
     {

@@ -73,19 +73,20 @@ private slots:
         QTest::addColumn<QByteArray>("extension");
         QTest::addColumn<QByteArray>("name");
         const QByteArray a199(199, 'a'), a200(200, 'a'), a250(250, 'a');
-        QTest::newRow("linux program") << QByteArray("/opt/veldmoor/veldmoor") << QByteArray() << QByteArray("veldmoor");
+        QTest::newRow("linux program") << QByteArray("/opt/veldmoor/veldmoor") << QByteArray()
+                                       << QByteArray("veldmoor");
         QTest::newRow("short name kept whole") << QByteArray("/opt/Game") << QByteArray() << QByteArray("Game");
-        QTest::newRow("dot in name is no extension") << QByteArray("/opt/v1.2/game.x86_64") << QByteArray()
-                                                     << QByteArray("game.x86_64");
-        QTest::newRow("spaces quotes letters") << QByteArray("/opt/Dunkles \"Ärger\"/Spiel ö") << QByteArray()
-                                               << QByteArray("Spiel ö");
+        QTest::newRow("dot in name is no extension")
+            << QByteArray("/opt/v1.2/game.x86_64") << QByteArray() << QByteArray("game.x86_64");
+        QTest::newRow("spaces quotes letters")
+            << QByteArray("/opt/Dunkles \"Ärger\"/Spiel ö") << QByteArray() << QByteArray("Spiel ö");
         QTest::newRow("no separator") << QByteArray("veldmoor") << QByteArray() << QByteArray("veldmoor");
         QTest::newRow("folder only") << QByteArray("/opt/veldmoor/") << QByteArray() << QByteArray();
         QTest::newRow("windows exe") << QByteArray("C:/Games/Game.exe") << QByteArray(".exe") << QByteArray("Game");
-        QTest::newRow("windows exe any case") << QByteArray("C:/Games/GAME.EXE") << QByteArray(".exe")
-                                              << QByteArray("GAME");
-        QTest::newRow("windows other extension kept") << QByteArray("C:/Games/game.bin") << QByteArray(".exe")
-                                                      << QByteArray("game.bin");
+        QTest::newRow("windows exe any case")
+            << QByteArray("C:/Games/GAME.EXE") << QByteArray(".exe") << QByteArray("GAME");
+        QTest::newRow("windows other extension kept")
+            << QByteArray("C:/Games/game.bin") << QByteArray(".exe") << QByteArray("game.bin");
         QTest::newRow("windows bare extension") << QByteArray("C:/Games/.exe") << QByteArray(".exe") << QByteArray();
         QTest::newRow("200 bytes kept") << "/opt/" + a200 << QByteArray() << a200;
         QTest::newRow("cut to 200 bytes") << "/opt/" + a250 << QByteArray() << a200;
@@ -108,18 +109,18 @@ private slots:
         QTest::addColumn<QByteArray>("desktop");
         QTest::addColumn<QByteArray>("name");
         const QByteArray desktop = "/home/ana/Área de trabalho";
-        QTest::newRow("named after the program") << 3 << QByteArray("/opt/vm/veldmoor") << desktop
-                                                 << QByteArray("veldmoor");
-        QTest::newRow("no entry, still named") << 74 << QByteArray("/opt/vm/veldmoor") << desktop
-                                               << QByteArray("veldmoor");
-        QTest::newRow("channel 116 fixed name") << 116 << QByteArray("/opt/vm/veldmoor") << desktop
-                                                << QByteArray("Veldmoor");
+        QTest::newRow("named after the program")
+            << 3 << QByteArray("/opt/vm/veldmoor") << desktop << QByteArray("veldmoor");
+        QTest::newRow("no entry, still named")
+            << 74 << QByteArray("/opt/vm/veldmoor") << desktop << QByteArray("veldmoor");
+        QTest::newRow("channel 116 fixed name")
+            << 116 << QByteArray("/opt/vm/veldmoor") << desktop << QByteArray("Veldmoor");
         QTest::newRow("runs from the desktop") << 3 << desktop + "/veldmoor" << desktop << QByteArray();
         QTest::newRow("116 runs from the desktop") << 116 << desktop + "/veldmoor" << desktop << QByteArray();
-        QTest::newRow("folder differs in case") << 3 << QByteArray("/home/ana/ÁREA DE TRABALHO/veldmoor") << desktop
-                                                << QByteArray("veldmoor");
-        QTest::newRow("folder below the desktop") << 3 << desktop + "/jogos/veldmoor" << desktop
-                                                  << QByteArray("veldmoor");
+        QTest::newRow("folder differs in case")
+            << 3 << QByteArray("/home/ana/ÁREA DE TRABALHO/veldmoor") << desktop << QByteArray("veldmoor");
+        QTest::newRow("folder below the desktop")
+            << 3 << desktop + "/jogos/veldmoor" << desktop << QByteArray("veldmoor");
         QTest::newRow("empty name") << 3 << QByteArray("/opt/vm/") << desktop << QByteArray();
     }
     void shortcutName()
@@ -144,15 +145,15 @@ private slots:
                                          << QByteArray("/home/ana/Área de trabalho");
         QTest::newRow("absolute") << QByteArray("XDG_DESKTOP_DIR=\"/srv/desk\"\n") << QByteArray("/srv/desk");
         QTest::newRow("home itself") << QByteArray("XDG_DESKTOP_DIR=\"$HOME\"\n") << QByteArray("/home/ana");
-        QTest::newRow("trailing separator") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Desktop/\"\n")
-                                            << QByteArray("/home/ana/Desktop");
+        QTest::newRow("trailing separator")
+            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Desktop/\"\n") << QByteArray("/home/ana/Desktop");
         QTest::newRow("escapes") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/My \\\"Desk\\\" \\\\ \\$x\"\n")
                                  << QByteArray("/home/ana/My \"Desk\" \\ $x");
         QTest::newRow("blanks around") << QByteArray("  XDG_DESKTOP_DIR = \"$HOME/D\"\n") << QByteArray("/home/ana/D");
         QTest::newRow("last one counts") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/A\"\nXDG_DESKTOP_DIR=\"$HOME/B\"\n")
                                          << QByteArray("/home/ana/B");
-        QTest::newRow("invalid one ignored") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/A\"\nXDG_DESKTOP_DIR=\"B\"\n")
-                                             << QByteArray("/home/ana/A");
+        QTest::newRow("invalid one ignored")
+            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/A\"\nXDG_DESKTOP_DIR=\"B\"\n") << QByteArray("/home/ana/A");
         QTest::newRow("relative") << QByteArray("XDG_DESKTOP_DIR=\"Desktop\"\n") << QByteArray();
         QTest::newRow("other variable") << QByteArray("XDG_DESKTOP_DIRS=\"$HOME/A\"\n") << QByteArray();
         QTest::newRow("home prefix only") << QByteArray("XDG_DESKTOP_DIR=\"$HOMEX/A\"\n") << QByteArray();
@@ -211,10 +212,10 @@ private slots:
 
         const QString file = m_desktop + "/" + name + ".desktop";
         const QString home = QDir::homePath();
-        QCOMPARE(QString::fromUtf8(readFile(file)),
-                 "[Desktop Entry]\nType=Application\nName=ärger`s \\\\ spiel\nComment=" + m_desktop
-                     + "\nExec=\"" + home
-                     + "/Spiele/Dunkles \\\\\"Veldmoor\\\\\" \\\\$1 50%%/ärger\\\\`s \\\\\\\\ spiel\"\nIcon=veldmoor\n");
+        QCOMPARE(
+            QString::fromUtf8(readFile(file)),
+            "[Desktop Entry]\nType=Application\nName=ärger`s \\\\ spiel\nComment=" + m_desktop + "\nExec=\"" + home
+                + "/Spiele/Dunkles \\\\\"Veldmoor\\\\\" \\\\$1 50%%/ärger\\\\`s \\\\\\\\ spiel\"\nIcon=veldmoor\n");
         QVERIFY(QFileInfo(file).isExecutable());
         QCOMPARE(entriesOf(m_desktop), QStringList{name + ".desktop"}); // no scratch file left behind
     }
@@ -248,10 +249,11 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("name");
         QTest::newRow("plain") << "/opt/veldmoor/veldmoor" << m_desktop << "veldmoor";
-        QTest::newRow("every kind of quoting") << "/opt/Dunkles \"Veldmoor\" $1 `x` 50% \\ ärger/spiel"
-                                               << m_desktop << "spiel";
-        QTest::newRow("spaces at the ends, control characters")
-            << "/opt/a b/ c " << "line\none\ttab\\ " << " c ";
+        QTest::newRow("every kind of quoting")
+            << "/opt/Dunkles \"Veldmoor\" $1 `x` 50% \\ ärger/spiel" << m_desktop << "spiel";
+        QTest::newRow("spaces at the ends, control characters") << "/opt/a b/ c "
+                                                                << "line\none\ttab\\ "
+                                                                << " c ";
         QTest::newRow("chinese") << "/opt/游戏/维尔德摩尔" << m_desktop << "维尔德摩尔";
     }
     void writeShellLinkValidates()

@@ -12,7 +12,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 // Runs a bound server's accept loop on a new thread and returns once the loop
 // is running: stop() called before that is lost and join() would wait forever.

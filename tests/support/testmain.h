@@ -45,7 +45,7 @@ inline BrowserProfile &TestProfile()
     {                                                                                                                  \
         QTemporaryDir scratch;                                                                                         \
         prepareTestHome(scratch);                                                                                      \
-        QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                             \
+        QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                              \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
         SecureEngineEnvironment();                                                                                     \
         ChooseRendering();                                                                                             \

@@ -6,16 +6,16 @@
 // is up, "pointer X Y" where the pointer moved over the game window (in the
 // window: a Wayland client does not know where its window is), and "state
 // shown|minimised|hidden|tray".
+#include "browser/webbrowser.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
-#include "browser/webbrowser.h"
 #include "platform/windowsystem.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
 #include <QMap>
-#include <QSystemTrayIcon>
 #include <QMouseEvent>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -62,7 +62,8 @@ int main(int argc, char **argv)
                 return false;
             }
         } pointer;
-        pointer.moved = [&](QPoint at) { report(QStringLiteral("pointer"), QStringLiteral("%1 %2").arg(at.x()).arg(at.y())); };
+        pointer.moved
+            = [&](QPoint at) { report(QStringLiteral("pointer"), QStringLiteral("%1 %2").arg(at.x()).arg(at.y())); };
         game.winId();
         pointer.window = game.windowHandle();
         app.installEventFilter(&pointer);

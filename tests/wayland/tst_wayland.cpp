@@ -40,18 +40,20 @@ public:
     QString waitFor(const QString &key, const QRegularExpression &value = QRegularExpression(".*"), int ms = 60000)
     {
         QString found;
-        (void)QTest::qWaitFor([&] {
-            m_said += QString::fromUtf8(m_program.readAllStandardOutput());
-            const QStringList lines = m_said.split('\n', Qt::SkipEmptyParts);
-            for (auto line = lines.crbegin(); line != lines.crend(); ++line)
-                if (line->section(' ', 0, 0) == key) {
-                    const QString v = line->section(' ', 1);
-                    if (value.match(v).hasMatch())
-                        found = v;
-                    return !found.isEmpty();
-                }
-            return false;
-        }, ms);
+        (void)QTest::qWaitFor(
+            [&] {
+                m_said += QString::fromUtf8(m_program.readAllStandardOutput());
+                const QStringList lines = m_said.split('\n', Qt::SkipEmptyParts);
+                for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+                    if (line->section(' ', 0, 0) == key) {
+                        const QString v = line->section(' ', 1);
+                        if (value.match(v).hasMatch())
+                            found = v;
+                        return !found.isEmpty();
+                    }
+                return false;
+            },
+            ms);
         return found;
     }
     QString said() const { return m_said; }
@@ -138,7 +140,8 @@ private slots:
         Session session(sessionEnvironment(true), login());
         dragTitleBar(session); // the press gives the window the keyboard
         seat({"key", "F9"});
-        QVERIFY2(!session.waitFor("state", QRegularExpression("^minimised$"), 20000).isEmpty(), qPrintable(session.said()));
+        QVERIFY2(!session.waitFor("state", QRegularExpression("^minimised$"), 20000).isEmpty(),
+                 qPrintable(session.said()));
         QVERIFY(!session.said().contains("state tray"));
     }
 
@@ -154,20 +157,24 @@ private:
         // window has seen both places (it may not have the pointer yet).
         const QPoint middle(800, 500);
         QPoint inWindow;
-        QVERIFY2(QTest::qWaitFor([&] {
-            seat({"mousemove", middle.x() - 10, middle.y(), "sleep", 0.2, "mousemove", middle.x(), middle.y(), "sleep", 0.3});
-            const QList<QPoint> seen = session.pointerReports();
-            if (seen.size() < 2 || seen.last() - seen.at(seen.size() - 2) != QPoint(10, 0))
-                return false;
-            inWindow = seen.last();
-            return true;
-        }, 30000), qPrintable(session.said()));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         seat({"mousemove", middle.x() - 10, middle.y(), "sleep", 0.2, "mousemove", middle.x(),
+                               middle.y(), "sleep", 0.3});
+                         const QList<QPoint> seen = session.pointerReports();
+                         if (seen.size() < 2 || seen.last() - seen.at(seen.size() - 2) != QPoint(10, 0))
+                             return false;
+                         inWindow = seen.last();
+                         return true;
+                     },
+                     30000),
+                 qPrintable(session.said()));
         const QPoint origin = middle - inWindow;
 
         const QPoint at = origin + bar;
-        seat({"mousemove", at.x(), at.y(), "sleep", 0.2, "mousedown", 1, "sleep", 0.2, "mousemove", at.x() + 10,
-              at.y() + 10, "sleep", 0.2, "mousemove", at.x() + 80, at.y() + 50, "sleep", 0.3, "mouseup", 1, "sleep",
-              0.3, "mousemove", middle.x(), middle.y()});
+        seat({"mousemove", at.x(),      at.y(),      "sleep", 0.2, "mousedown", 1,           "sleep",     0.2,
+              "mousemove", at.x() + 10, at.y() + 10, "sleep", 0.2, "mousemove", at.x() + 80, at.y() + 50, "sleep",
+              0.3,         "mouseup",   1,           "sleep", 0.3, "mousemove", middle.x(),  middle.y()});
         const QPoint inMoved = middle - origin - QPoint(80, 50);
         const QString expected = QStringLiteral("%1 %2").arg(inMoved.x()).arg(inMoved.y());
         QVERIFY2(!session.waitFor("pointer", QRegularExpression("^" + expected + "$"), 20000).isEmpty(),

@@ -25,7 +25,7 @@ struct Program {
     std::string name;
     std::vector<std::string> argv;
     std::map<std::string, std::string> environment;
-    std::string link;  // where the login page goes for the hand-over
+    std::string link;   // where the login page goes for the hand-over
     bool hides = false; // F9 hides its game window
 };
 
@@ -93,8 +93,7 @@ bool pressF9(pid_t pid)
 // One start of a program: start-up, memory and CPU at the login page,
 // hand-over, then memory and CPU with the game page running, visible and,
 // where the program hides it, hidden. False when the program missed a step.
-bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds,
-                 Samples *samples)
+bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds, Samples *samples)
 {
     site.prepare(program.link);
     const auto started = steady_clock::now();
@@ -162,17 +161,28 @@ Options parse(int argc, char **argv)
                 throw std::runtime_error(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "--client") options.client = value();
-        else if (arg == "--bare") options.bare = value();
-        else if (arg == "--chromium") options.chromium = value();
-        else if (arg == "--cache-tool") options.cacheTool = value();
-        else if (arg == "--title-tool") options.titleTool = value();
-        else if (arg == "--work") options.work = value();
-        else if (arg == "--port") options.port = std::stoi(value());
-        else if (arg == "--runs") options.runs = std::max(1, std::stoi(value()));
-        else if (arg == "--cpu-seconds") options.cpuSeconds = std::max(1, std::stoi(value()));
-        else if (arg == "--no-cache") options.cache = false;
-        else if (arg == "--verbose") options.verbose = true;
+        if (arg == "--client")
+            options.client = value();
+        else if (arg == "--bare")
+            options.bare = value();
+        else if (arg == "--chromium")
+            options.chromium = value();
+        else if (arg == "--cache-tool")
+            options.cacheTool = value();
+        else if (arg == "--title-tool")
+            options.titleTool = value();
+        else if (arg == "--work")
+            options.work = value();
+        else if (arg == "--port")
+            options.port = std::stoi(value());
+        else if (arg == "--runs")
+            options.runs = std::max(1, std::stoi(value()));
+        else if (arg == "--cpu-seconds")
+            options.cpuSeconds = std::max(1, std::stoi(value()));
+        else if (arg == "--no-cache")
+            options.cache = false;
+        else if (arg == "--verbose")
+            options.verbose = true;
         else if (arg == "--variant") {
             // NAME=ENGINE FLAGS: the client once more, with these engine flags.
             const std::string variant = value();
@@ -211,8 +221,12 @@ std::vector<Program> programsOf(const Options &options)
     }
     if (!options.chromium.empty()) {
         const fs::path profile = fs::path(options.work) / "homes" / "chromium" / "profile";
-        std::vector<std::string> argv{options.chromium, "--app=" + login, "--user-data-dir=" + profile.string(),
-                                      "--no-first-run", "--no-default-browser-check", "--password-store=basic",
+        std::vector<std::string> argv{options.chromium,
+                                      "--app=" + login,
+                                      "--user-data-dir=" + profile.string(),
+                                      "--no-first-run",
+                                      "--no-default-browser-check",
+                                      "--password-store=basic",
                                       "--window-size=681,366"};
         if (geteuid() == 0)
             argv.push_back("--no-sandbox");
@@ -267,13 +281,13 @@ int main(int argc, char **argv)
         }
 
         Table table;
-        const auto rows = [&](const std::string &measure, std::vector<double> Samples::*field, const char *unit,
-                              double target) {
-            const std::vector<double> &base = samples[SoftwareBare].*field;
-            for (const Program &program : programs)
-                table.add(measure, program.name, samples[program.name].*field, unit, base,
-                          program.name == SoftwareBare ? 0 : target);
-        };
+        const auto rows
+            = [&](const std::string &measure, std::vector<double> Samples::*field, const char *unit, double target) {
+                  const std::vector<double> &base = samples[SoftwareBare].*field;
+                  for (const Program &program : programs)
+                      table.add(measure, program.name, samples[program.name].*field, unit, base,
+                                program.name == SoftwareBare ? 0 : target);
+              };
         // A limit of its own, not a ratio: a share of one core.
         const auto limit = [&](const std::string &measure, std::vector<double> Samples::*field, double percent) {
             for (const Program &program : programs) {
@@ -300,14 +314,14 @@ int main(int argc, char **argv)
         // The bare programs have no F9.
         for (const Program &program : programs)
             if (program.hides)
-                table.add("CPU, game hidden with F9, " + window, program.name, samples[program.name].hiddenCpu, "%",
-                          {}, 0);
+                table.add("CPU, game hidden with F9, " + window, program.name, samples[program.name].hiddenCpu, "%", {},
+                          0);
         limit("CPU, game hidden with F9, " + window, &Samples::hiddenCpu, 0.5);
 
         if (options.cache && !options.cacheTool.empty()) {
             std::fprintf(stderr, "cache clean against rm -rf\n");
-            const auto lines = numberLines(RunForOutput({options.cacheTool, std::to_string(options.runs)},
-                                                        homeFor(options.work, "cache")));
+            const auto lines = numberLines(
+                RunForOutput({options.cacheTool, std::to_string(options.runs)}, homeFor(options.work, "cache")));
             std::map<int, std::pair<std::vector<double>, std::vector<double>>> byCount; // rm, DeleteIECache
             for (const auto &line : lines)
                 if (line.size() == 3) {
@@ -329,8 +343,8 @@ int main(int argc, char **argv)
         }
         if (!options.titleTool.empty()) {
             std::fprintf(stderr, "title bar under a paint storm\n");
-            const auto lines = numberLines(RunForOutput({options.titleTool, std::to_string(options.runs)},
-                                                        homeFor(options.work, "titlebar")));
+            const auto lines = numberLines(
+                RunForOutput({options.titleTool, std::to_string(options.runs)}, homeFor(options.work, "titlebar")));
             std::vector<double> refreshes, shortest;
             for (const auto &line : lines)
                 if (line.size() == 3) {

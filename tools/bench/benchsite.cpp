@@ -23,7 +23,8 @@ std::string BenchPageScript(const std::string &page, const std::string &link)
     if (page == "login")
         // Date.now() is the wall clock the server reads too.
         onLoad += ".then(function () { return report('go'); })"
-                  ".then(function () { location.href = '" + link + "&nav=' + Date.now(); });";
+                  ".then(function () { location.href = '"
+                  + link + "&nav=' + Date.now(); });";
     else {
         // The frame after load has been painted once the task after its
         // animation callbacks runs; a hidden window paints no frame.
@@ -56,9 +57,9 @@ BenchSite::BenchSite(int port) : m_port(port)
                 link = m_link;
             }
             response.set_header("Cache-Control", "no-store");
-            response.set_content(WithScript(FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}}),
-                                            BenchPageScript(name, link)),
-                                 "text/html; charset=utf-8");
+            response.set_content(
+                WithScript(FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}}), BenchPageScript(name, link)),
+                "text/html; charset=utf-8");
         };
     };
     m_server.Get("/login", page("login", "login.html"));

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 double timeClean(QWebEngineProfile *profile)
 {
     QElapsedTimer timer;

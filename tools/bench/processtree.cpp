@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
-#include <unordered_set>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -49,8 +49,8 @@ pid_t parentOf(pid_t pid)
     return fields.size() > 1 ? std::atoi(fields[1].c_str()) : 0;
 }
 
-pid_t forkExec(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment,
-               int outFd, int errFd)
+pid_t forkExec(const std::vector<std::string> &argv, const std::map<std::string, std::string> &environment, int outFd,
+               int errFd)
 {
     const pid_t pid = fork();
     if (pid < 0)
@@ -192,8 +192,7 @@ void EndTree(pid_t root)
     // The engine's helpers outlive the program for a moment; as the subreaper
     // this process inherits and reaps them.
     const auto alive = [&] {
-        while (waitpid(-1, &status, WNOHANG) > 0) {
-        }
+        while (waitpid(-1, &status, WNOHANG) > 0) {}
         for (const pid_t pid : tree)
             if (kill(pid, 0) == 0)
                 return true;

@@ -8,7 +8,7 @@
 namespace httplib {
 class Server;
 struct Request;
-}
+} // namespace httplib
 
 // The link the client takes as the hand-over to its game window.
 std::string LoadGameLink(int port);

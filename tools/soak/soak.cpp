@@ -185,12 +185,18 @@ Options parse(int argc, char **argv)
         if (i + 1 >= argc)
             throw std::runtime_error(arg + " needs a value");
         const std::string value = argv[++i];
-        if (arg == "--client") options.client = value;
-        else if (arg == "--site") options.site = value;
-        else if (arg == "--work") options.work = value;
-        else if (arg == "--port") options.port = std::stoi(value);
-        else if (arg == "--minutes") options.minutes = std::max(1, std::stoi(value));
-        else throw std::runtime_error("unknown option " + arg);
+        if (arg == "--client")
+            options.client = value;
+        else if (arg == "--site")
+            options.site = value;
+        else if (arg == "--work")
+            options.work = value;
+        else if (arg == "--port")
+            options.port = std::stoi(value);
+        else if (arg == "--minutes")
+            options.minutes = std::max(1, std::stoi(value));
+        else
+            throw std::runtime_error("unknown option " + arg);
     }
     if (options.client.empty() || options.site.empty() || options.work.empty())
         throw std::runtime_error("usage: soak-run --client PATH --site PATH --work DIR [--port N] [--minutes N]");
