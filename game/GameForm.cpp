@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRect>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>

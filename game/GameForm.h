@@ -3,8 +3,6 @@
 #include "game/windowsizes.h"
 
 #include <QByteArray>
-#include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
