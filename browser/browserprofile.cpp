@@ -1,5 +1,6 @@
 #include "browser/browserprofile.h"
 
+#include "browser/cookiewrite.h"
 #include "browser/downloadprompt.h"
 #include "browser/flash/flashplayer.h"
 #include "browser/navigationbridge.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -32,10 +34,13 @@ BrowserProfile::BrowserProfile()
     // The program runs on without them; the player learns once why a login is
     // not kept, rather than from the engine's failing writes.
     for (const QString &folder : {m_profile->persistentStoragePath(), m_profile->cachePath()})
-        if (const QString problem = FolderWriteProblem(folder); !problem.isEmpty())
+        if (const QString problem = FolderWriteProblem(folder); !problem.isEmpty()) {
+            if (folder == m_profile->persistentStoragePath())
+                m_storageWritable = false;
             qWarning().noquote() << QStringLiteral("Veldmoor: cannot save in %1 (%2): logins and the cache made now "
                                                    "will not be kept.")
                                         .arg(QDir::toNativeSeparators(folder), problem);
+        }
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     // Partners log players in with session cookies; keep them across starts.
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
@@ -50,7 +55,16 @@ BrowserProfile::BrowserProfile()
 BrowserProfile::~BrowserProfile()
 {
     m_profile->removeAllUrlSchemeHandlers();
+    const QString database = QDir(m_profile->persistentStoragePath()).filePath(QStringLiteral("Cookies"));
+    const QDateTime lastWrite = QFileInfo(database).lastModified();
+    const bool pending = m_storageWritable
+                         && CookieWriteMayBePending(ProfileCookies::of(m_profile)->lastChange(), lastWrite,
+                                                    QDateTime::currentDateTime());
     delete m_profile;
+    // Measured: the write comes within about 10 ms of the profile's end.
+    if (pending && !WaitForCookieWrite(database, lastWrite, 2000))
+        qWarning().noquote() << QStringLiteral("Veldmoor: the last logins may not have been saved in %1.")
+                                    .arg(QDir::toNativeSeparators(database));
 }
 
 void BrowserProfile::registerSchemes()

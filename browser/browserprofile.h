@@ -31,4 +31,6 @@ private:
     ProfileFolder m_folder;
     QWebEngineProfile *m_profile;
     NavigationBridge *m_bridge;
+    // False once the start found the profile folder unwritable (and said so).
+    bool m_storageWritable = true;
 };

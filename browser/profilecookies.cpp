@@ -13,6 +13,7 @@ ProfileCookies *ProfileCookies::of(QWebEngineProfile *profile)
 ProfileCookies::ProfileCookies(QWebEngineProfile *profile) : QObject(profile), m_store(profile->cookieStore())
 {
     connect(m_store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &cookie) {
+        m_lastChange = QDateTime::currentDateTime();
         for (QNetworkCookie &known : m_cookies)
             if (known.hasSameIdentifier(cookie)) {
                 known = cookie;
@@ -21,6 +22,7 @@ ProfileCookies::ProfileCookies(QWebEngineProfile *profile) : QObject(profile), m
         m_cookies << cookie;
     });
     connect(m_store, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie &cookie) {
+        m_lastChange = QDateTime::currentDateTime();
         m_cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
     });
     m_store->loadAllCookies();

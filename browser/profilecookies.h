@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QNetworkCookie>
 #include <QObject>
@@ -18,6 +19,9 @@ public:
     static ProfileCookies *of(QWebEngineProfile *profile);
 
     const QList<QNetworkCookie> &cookies() const { return m_cookies; }
+    // When the store last told of a cookie, added, changed or removed;
+    // invalid when it never has.
+    const QDateTime &lastChange() const { return m_lastChange; }
     void remove(const QNetworkCookie &cookie);
 
 private:
@@ -25,4 +29,5 @@ private:
 
     QWebEngineCookieStore *m_store;
     QList<QNetworkCookie> m_cookies;
+    QDateTime m_lastChange;
 };

@@ -1,3 +1,4 @@
+#include "browser/cookiewrite.h"
 #include "browser/engineenvironment.h"
 #include "browser/profilefolder.h"
 #include "browser/webbrowser.h"
@@ -345,6 +346,32 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(bool, broken);
         QCOMPARE(IsBrokenDatabase(head, size), broken);
+    }
+
+    // At exit the program waits for the engine's last cookie write only when
+    // a change may not be on disk yet.
+    void cookieWritePending_data()
+    {
+        QTest::addColumn<int>("changedAgo"); // ms; -1: no change heard of
+        QTest::addColumn<int>("writtenAgo"); // ms; -1: never written
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("no change") << -1 << 5000 << false;
+        QTest::newRow("no change, never written") << -1 << -1 << false;
+        QTest::newRow("change after the last write") << 100 << 5000 << true;
+        QTest::newRow("change, never written") << 100 << -1 << true;
+        QTest::newRow("written after the change") << 5000 << 100 << false;
+        QTest::newRow("written in the same instant") << 100 << 100 << false;
+        QTest::newRow("change long enough ago to be written on its own") << 40000 << 90000 << false;
+        QTest::newRow("change just inside the engine's interval") << 31000 << 90000 << true;
+    }
+    void cookieWritePending()
+    {
+        QFETCH(int, changedAgo);
+        QFETCH(int, writtenAgo);
+        QFETCH(bool, pending);
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto ago = [&](int ms) { return ms < 0 ? QDateTime() : now.addMSecs(-ms); };
+        QCOMPARE(CookieWriteMayBePending(ago(changedAgo), ago(writtenAgo), now), pending);
     }
 
     void folderWriteProblems()
