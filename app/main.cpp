@@ -33,6 +33,10 @@ int main(int, char **argv)
     int argc = 1;
     QApplication app(argc, argv);
     InstallQtTranslations();
+    // A steady text caret: a blinking one has the engine redraw the page twice
+    // a second, which was all a launcher left open on its login page cost.
+    // The engine takes the setting when it makes a page, so it is set first.
+    QApplication::setCursorFlashTime(0);
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
         BrowserProfile profile;

@@ -30,7 +30,7 @@ struct Program {
 };
 
 struct Samples {
-    std::vector<double> startMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs, paintMs;
+    std::vector<double> startMs, loginRequestMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs, paintMs;
     std::vector<double> loginCpu, gameCpu, hiddenCpu;
     std::vector<ProcessMemory> lastLogin, lastGame;
 };
@@ -119,6 +119,8 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
             complete = true;
             if (samples) {
                 samples->startMs.push_back(duration<double, std::milli>(*loaded - started).count());
+                if (const auto requested = site.waitFor("login-request", seconds(0)))
+                    samples->loginRequestMs.push_back(duration<double, std::milli>(*requested - started).count());
                 samples->loginMiB.push_back(mib(login));
                 samples->gameMiB.push_back(mib(game));
                 samples->loginFramesMiB.push_back(loginFrames);
@@ -297,6 +299,8 @@ int main(int argc, char **argv)
                                             + Format(percent, 1) + " % of one core");
             }
         };
+        // Where start-up goes: up to the login page's request, then the page itself.
+        rows("start-up to login page request", &Samples::loginRequestMs, "ms", 0);
         rows("start-up to login page loaded", &Samples::startMs, "ms", 1.05);
         rows("memory (PSS, tree) at login", &Samples::loginMiB, "MiB", 1.00);
         rows("memory (PSS, tree) in game", &Samples::gameMiB, "MiB", 1.00);

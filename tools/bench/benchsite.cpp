@@ -139,6 +139,10 @@ void BenchSite::record(const std::string &event)
 httplib::Server::HandlerResponse BenchSite::observe(const httplib::Request &request, httplib::Response &response)
 {
     using Result = httplib::Server::HandlerResponse;
+    if (request.path == "/login") {
+        record("login-request");
+        return Result::Unhandled;
+    }
     if (request.path == "/game") {
         const double arrived = wallClockMs();
         const std::string nav = request.get_param_value("nav");
