@@ -55,7 +55,7 @@ BrowserProfile::BrowserProfile()
 BrowserProfile::~BrowserProfile()
 {
     m_profile->removeAllUrlSchemeHandlers();
-    const QString database = QDir(m_profile->persistentStoragePath()).filePath(QStringLiteral("Cookies"));
+    const QString database = CookieDatabasePath(m_profile->persistentStoragePath());
     const QDateTime lastWrite = QFileInfo(database).lastModified();
     const bool pending = m_storageWritable
                          && CookieWriteMayBePending(ProfileCookies::of(m_profile)->lastChange(), lastWrite,

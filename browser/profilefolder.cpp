@@ -56,10 +56,14 @@ bool IsBrokenDatabase(const QByteArray &head, qint64 size)
     return countValid && size < qint64(pageSize) * pages;
 }
 
+QString CookieDatabasePath(const QString &profileFolder)
+{
+    return QDir(profileFolder).filePath(QStringLiteral("Cookies"));
+}
+
 QString SetAsideBrokenCookies(const QString &profileFolder)
 {
-    const QDir folder(profileFolder);
-    QFile cookies(folder.filePath(QStringLiteral("Cookies")));
+    QFile cookies(CookieDatabasePath(profileFolder));
     if (!cookies.open(QIODevice::ReadOnly))
         return {};
     const bool broken = IsBrokenDatabase(cookies.read(100), cookies.size());

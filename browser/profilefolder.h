@@ -29,6 +29,9 @@ QString FolderWriteProblem(const QString &folder);
 // bytes. An empty file is a new database.
 bool IsBrokenDatabase(const QByteArray &head, qint64 size);
 
+// The engine's cookie database in a profile folder.
+QString CookieDatabasePath(const QString &profileFolder);
+
 // The engine cannot read a broken cookie database and then saves no cookie at
 // all for the session; it is moved aside (never deleted) before the engine
 // starts, so that the engine begins a new one. The name it was moved to;

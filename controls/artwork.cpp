@@ -6,7 +6,10 @@
 QPixmap LoadArtwork(const QString &path, qreal devicePixelRatio)
 {
     qreal ratio = 1.0;
-    QPixmap picture(qt_findAtNxFile(path, devicePixelRatio, &ratio));
+    // Not through QPixmap's own loading, which keeps a copy of every file in
+    // the program-wide pixmap cache: each picture is loaded once, and the
+    // launcher's must go with the launcher.
+    QPixmap picture = QPixmap::fromImage(QImage(qt_findAtNxFile(path, devicePixelRatio, &ratio)));
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

@@ -81,9 +81,11 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
 
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 1115, 691);
-    Image1->setPixmap(LoadArtwork(QStringLiteral(":/launcher/background.png")));
-    // The shape is in window coordinates: the 1x picture's pixels.
-    setMask(OpaqueRegion(QImage(QStringLiteral(":/launcher/background.png"))));
+    const QString backgroundPath = QStringLiteral(":/launcher/background.png");
+    const QPixmap background = LoadArtwork(backgroundPath);
+    Image1->setPixmap(background);
+    // The shape is in window coordinates: the 1x picture's pixels, decoded once where they are the same.
+    setMask(OpaqueRegion(background.devicePixelRatio() == 1 ? background.toImage() : QImage(backgroundPath)));
     if (!WindowSystemCutsShapes(QGuiApplication::platformName(), InWaylandSession()))
         setAttribute(Qt::WA_TranslucentBackground);
 
@@ -91,6 +93,7 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     WebBrowser1 = new WebBrowser(profile, Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
     m_handOver = new GameHandOver(this, WebBrowser1);
+    connect(m_handOver, &GameHandOver::LauncherLeft, this, &TForm1::LetGoOfWindow);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);
     Panel_CloseBtn = MakePanel(this, buttonPanel, QRect(1050, 60, 36, 36));
@@ -132,6 +135,12 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     GameStarted = false;
 
     FormCreate();
+}
+
+void TForm1::LetGoOfWindow()
+{
+    Image1->clear();
+    destroy();
 }
 
 void TForm1::setGameWindow(TForm2 *gameWindow)
@@ -250,7 +259,10 @@ void TForm1::WebBrowser1DocumentComplete()
     RunPageScript(kBackgroundScript);
     // Overhangs the black frame by three pixels on both sides.
     WebBrowser1->move(-3, WebBrowser1->y());
-    m_handOver->PrepareGamePage();
+    // Once the partner's page is up: a second page process starting while
+    // the login page still loads (after the first blank page) slows it down.
+    if (WebBrowser1->LocationURL() != QLatin1String("about:blank"))
+        m_handOver->PrepareGamePage();
 }
 
 void TForm1::WebBrowser1DownloadComplete()

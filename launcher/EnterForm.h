@@ -57,6 +57,9 @@ public:
     QLabel *Image1;                     // background picture
 
     void FormCreate();
+    // After the hand-over: the background picture and the window's own
+    // drawing surface are let go, a few megabytes for the rest of the run.
+    void LetGoOfWindow();
     // The application-wide message filter until the hand-over; true drops the event.
     bool AEMessage(QObject *target, QEvent *event);
     void GraphicControl11Click();

@@ -69,6 +69,7 @@ void GameHandOver::swapWindows()
         m_gameWindow->show();
         // The launcher stays hidden for the rest of the run.
         m_loginPage->Discard();
+        emit LauncherLeft();
     };
     m_gamePageConnection = m_gameWindow->OnGamePageNavigated(this, swap);
     QTimer::singleShot(kGameWindowWaitMs, this, swap);

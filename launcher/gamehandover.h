@@ -34,6 +34,10 @@ public:
     // claims one.
     void Run(const HandOverRequest &request, NavigationRequest *navigation = nullptr);
 
+signals:
+    // The game window has replaced the launcher, which is not shown again.
+    void LauncherLeft();
+
 private:
     void leaveLoginPage();
     void swapWindows();

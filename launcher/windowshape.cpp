@@ -1,11 +1,15 @@
 #include "launcher/windowshape.h"
 
 #include <QImage>
+#include <vector>
 
 QRegion OpaqueRegion(const QImage &picture)
 {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QRegion region;
+    // One rectangle per opaque run, in the top-to-bottom, left-to-right order
+    // that setRects takes as it is: adding them one by one to a region costs
+    // more with every rectangle already in it.
+    std::vector<QRect> runs;
     for (int y = 0; y < argb.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
         int x = 0;
@@ -16,8 +20,10 @@ QRegion OpaqueRegion(const QImage &picture)
             while (x < argb.width() && qAlpha(row[x]) != 0)
                 ++x;
             if (x > start)
-                region += QRect(start, y, x - start, 1);
+                runs.emplace_back(start, y, x - start, 1);
         }
     }
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
     return region;
 }

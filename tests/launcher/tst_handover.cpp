@@ -3,6 +3,7 @@
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QWebEnginePage>
 
@@ -101,10 +102,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->page()->lifecycleState(),
                                   QWebEnginePage::LifecycleState::Discarded, 10000);
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
+        // So have its picture and its window.
+        QVERIFY(p.launcher.Image1->pixmap().isNull());
+        QVERIFY(!p.launcher.testAttribute(Qt::WA_WState_Created));
         // The launcher went back to a blank page; nothing else of it reached the server.
         for (const auto &r : server->requests())
             QVERIFY2(r.path == "/login" || r.path == "/inner" || r.path == "/game" || r.path == "/favicon.ico",
                      r.target.c_str());
+    }
+
+    // The game page's process starts once a partner's page is up, not while
+    // the launcher is still on its first blank page, where it would slow that
+    // page's loading down.
+    void gamePagePreparedOnceThePageIsUp()
+    {
+        server->page("/plain", "<title>plain</title>plain");
+        Program p;
+        QTRY_VERIFY_WITH_TIMEOUT(!LoadingNoticePending && p.launcher.WebBrowser1->ReadyState() == 4, 15000);
+        QTest::qWait(500);
+        QCOMPARE(p.game.WebBrowser1->page()->renderProcessPid(), 0);
+        p.open(q(server->url("/plain")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.game.WebBrowser1->page()->renderProcessPid() > 0, 15000);
+        QVERIFY(p.launcher.WebBrowser1->LocationURL().endsWith("/plain"));
     }
 
     void ordinaryNavigationStays()

@@ -249,8 +249,10 @@ private slots:
         picture.setPixelColor(1, 1, QColor(10, 20, 30, 255));
         picture.setPixelColor(2, 1, QColor(10, 20, 30, 1));
         picture.setPixelColor(4, 2, QColor(0, 0, 255, 255));
+        for (int x = 0; x < 6; ++x)
+            picture.setPixelColor(x, 3, x == 2 ? Qt::transparent : Qt::black);
         const QRegion region = OpaqueRegion(picture);
-        QCOMPARE(region, QRegion(1, 1, 2, 1) + QRegion(4, 2, 1, 1));
+        QCOMPARE(region, QRegion(1, 1, 2, 1) + QRegion(4, 2, 1, 1) + QRegion(0, 3, 2, 1) + QRegion(3, 3, 3, 1));
 
         const QRegion shape = OpaqueRegion(QImage(QStringLiteral(":/launcher/background.png")));
         QCOMPARE(shape.boundingRect(), QRect(QPoint(4, 3), QPoint(1111, 684)));

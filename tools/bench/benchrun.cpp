@@ -33,6 +33,8 @@ struct Samples {
     std::vector<double> startMs, loginRequestMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs, paintMs;
     std::vector<double> loginCpu, gameCpu, hiddenCpu;
     std::vector<ProcessMemory> lastLogin, lastGame;
+    // Each process's share of one core in the last run's readings, in percent.
+    std::vector<std::pair<std::string, double>> lastLoginCpu, lastGameCpu, lastHiddenCpu;
 };
 
 struct Options {
@@ -43,6 +45,7 @@ struct Options {
     bool cache = true;
     bool verbose = false;
     std::vector<std::pair<std::string, std::string>> variants; // name, engine flags
+    std::vector<std::pair<std::string, std::string>> builds;   // name, another build of the client
 };
 
 // The bare program drawing as the client does without a graphics device; the
@@ -62,14 +65,21 @@ std::map<std::string, std::string> homeFor(const std::string &work, const std::s
     return HomeEnvironment((fs::path(work) / "homes" / name).string());
 }
 
-// The tree's share of one core over `seconds` from now, in percent.
-double measureCpu(pid_t pid, int seconds)
+// The tree's share of one core over `seconds` from now, in percent; each
+// process's share goes to `perProcess` when given.
+double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, double>> *perProcess = nullptr)
 {
     const auto started = steady_clock::now();
     const std::map<pid_t, long> before = TreeCpuTicks(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const std::map<pid_t, long> after = TreeCpuTicks(pid);
-    return CpuPercent(before, after, duration<double>(steady_clock::now() - started).count());
+    const double elapsed = duration<double>(steady_clock::now() - started).count();
+    if (perProcess) {
+        perProcess->clear();
+        for (const auto &[process, share] : ProcessCpuPercent(before, after, elapsed))
+            perProcess->emplace_back(ProcessName(process), share);
+    }
+    return CpuPercent(before, after, elapsed);
 }
 
 // Presses F9 in the program's game window, the one visible window of its own
@@ -109,7 +119,8 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
         std::this_thread::sleep_for(seconds(3));
         const std::vector<ProcessMemory> login = TreeMemory(pid);
         const double loginFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
-        const double loginCpu = samples ? measureCpu(pid, cpuSeconds) : 0;
+        std::vector<std::pair<std::string, double>> loginCpuPerProcess;
+        const double loginCpu = samples ? measureCpu(pid, cpuSeconds, &loginCpuPerProcess) : 0;
         site.release();
         if (arrived("game-request", seconds(30)) && arrived("game-loaded", seconds(30))
             && arrived("game-painted", seconds(30))) {
@@ -130,11 +141,12 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                 samples->lastLogin = login;
                 samples->lastGame = game;
                 samples->loginCpu.push_back(loginCpu);
-                samples->gameCpu.push_back(measureCpu(pid, cpuSeconds));
+                samples->lastLoginCpu = loginCpuPerProcess;
+                samples->gameCpu.push_back(measureCpu(pid, cpuSeconds, &samples->lastGameCpu));
                 if (program.hides) {
                     // Measured once the page knows it is hidden, as a minimised tab does.
                     if (pressF9(pid) && arrived("game-hidden", seconds(10)))
-                        samples->hiddenCpu.push_back(measureCpu(pid, cpuSeconds));
+                        samples->hiddenCpu.push_back(measureCpu(pid, cpuSeconds, &samples->lastHiddenCpu));
                     else
                         std::fprintf(stderr, "  %s: the game page was not hidden by F9\n", program.name.c_str());
                 }
@@ -151,6 +163,16 @@ void printBreakdown(const std::string &title, const std::vector<ProcessMemory> &
     for (const ProcessMemory &process : tree)
         std::printf(" %s %.1f", process.name.c_str(), process.pssKiB / 1024.0);
     std::printf(" (MiB)\n");
+}
+
+void printCpuBreakdown(const std::string &title, const std::vector<std::pair<std::string, double>> &shares)
+{
+    if (shares.empty())
+        return;
+    std::printf("  CPU, %s:", title.c_str());
+    for (const auto &[name, share] : shares)
+        std::printf(" %s %.2f", name.c_str(), share);
+    std::printf(" (%% of one core)\n");
 }
 
 Options parse(int argc, char **argv)
@@ -192,13 +214,20 @@ Options parse(int argc, char **argv)
             if (equals == std::string::npos)
                 throw std::runtime_error("--variant takes NAME=FLAGS");
             options.variants.emplace_back(variant.substr(0, equals), variant.substr(equals + 1));
+        } else if (arg == "--compare") {
+            // NAME=PATH: another build of the client (before a change, say), measured in the same runs.
+            const std::string build = value();
+            const size_t equals = build.find('=');
+            if (equals == std::string::npos)
+                throw std::runtime_error("--compare takes NAME=PATH");
+            options.builds.emplace_back(build.substr(0, equals), build.substr(equals + 1));
         } else
             throw std::runtime_error("unknown option " + arg);
     }
     if (options.client.empty() || options.bare.empty() || options.work.empty())
         throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
                                  " [--cache-tool PATH] [--title-tool PATH] [--port N] [--runs N] [--cpu-seconds N]"
-                                 " [--variant NAME=FLAGS]... [--no-cache] [--verbose]");
+                                 " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--no-cache] [--verbose]");
     return options;
 }
 
@@ -221,6 +250,8 @@ std::vector<Program> programsOf(const Options &options)
         variant.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = flags;
         programs.push_back(variant);
     }
+    for (const auto &[name, path] : options.builds)
+        programs.push_back({name, {path}, homeFor(options.work, name), "client://loadgame|" + game, true});
     if (!options.chromium.empty()) {
         const fs::path profile = fs::path(options.work) / "homes" / "chromium" / "profile";
         std::vector<std::string> argv{options.chromium,
@@ -372,9 +403,12 @@ int main(int argc, char **argv)
         table.print(std::cout);
         if (options.verbose)
             for (const Program &program : programs) {
-                std::printf("%s, last run, PSS per process\n", program.name.c_str());
+                std::printf("%s, last run, PSS and CPU per process\n", program.name.c_str());
                 printBreakdown("login", samples[program.name].lastLogin);
                 printBreakdown("game", samples[program.name].lastGame);
+                printCpuBreakdown("login page idle", samples[program.name].lastLoginCpu);
+                printCpuBreakdown("game playing", samples[program.name].lastGameCpu);
+                printCpuBreakdown("game hidden", samples[program.name].lastHiddenCpu);
             }
         return 0;
     } catch (const std::exception &error) {

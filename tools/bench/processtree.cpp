@@ -142,16 +142,28 @@ long PssKiB(const std::string &smapsRollup)
     return at == std::string::npos ? 0 : std::atol(smapsRollup.c_str() + at + 5);
 }
 
+std::string ProcessName(pid_t pid)
+{
+    const std::string base = "/proc/" + std::to_string(pid);
+    std::string name = readFile(base + "/comm");
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    // The arguments are separated by NULs.
+    const std::string arguments = readFile(base + "/cmdline");
+    const size_t type = arguments.find("--type=");
+    if (type != std::string::npos) {
+        // Up to the next argument, whether the engine kept the NULs or joined its arguments with spaces.
+        const size_t end = arguments.find_first_of(std::string(" \0", 2), type);
+        name += " (" + arguments.substr(type + 7, end == std::string::npos ? std::string::npos : end - type - 7) + ")";
+    }
+    return name;
+}
+
 std::vector<ProcessMemory> TreeMemory(pid_t root)
 {
     std::vector<ProcessMemory> memory;
-    for (const pid_t pid : ProcessTree(root)) {
-        const std::string base = "/proc/" + std::to_string(pid);
-        std::string name = readFile(base + "/comm");
-        if (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        memory.push_back({pid, name, PssKiB(readFile(base + "/smaps_rollup"))});
-    }
+    for (const pid_t pid : ProcessTree(root))
+        memory.push_back({pid, ProcessName(pid), PssKiB(readFile("/proc/" + std::to_string(pid) + "/smaps_rollup"))});
     return memory;
 }
 
@@ -166,14 +178,24 @@ std::map<pid_t, long> TreeCpuTicks(pid_t root)
     return ticks;
 }
 
-double CpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after, double seconds)
+std::map<pid_t, double> ProcessCpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after,
+                                          double seconds)
 {
-    long used = 0;
+    std::map<pid_t, double> shares;
     for (const auto &[pid, ticks] : after) {
         const auto earlier = before.find(pid);
-        used += ticks - (earlier == before.end() ? 0 : earlier->second);
+        const long used = ticks - (earlier == before.end() ? 0 : earlier->second);
+        shares[pid] = 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
     }
-    return 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
+    return shares;
+}
+
+double CpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after, double seconds)
+{
+    double total = 0;
+    for (const auto &[pid, share] : ProcessCpuPercent(before, after, seconds))
+        total += share;
+    return total;
 }
 
 void EndTree(pid_t root)

@@ -23,6 +23,10 @@ std::vector<pid_t> ProcessTree(pid_t root);
 // The "Pss:" figure of an smaps_rollup text, in KiB; 0 without one.
 long PssKiB(const std::string &smapsRollup);
 
+// The process's command name, with the engine helper's role where it has one:
+// "QtWebEngineProc (renderer)".
+std::string ProcessName(pid_t pid);
+
 struct ProcessMemory {
     pid_t pid;
     std::string name;
@@ -42,6 +46,9 @@ std::map<pid_t, long> TreeCpuTicks(pid_t root);
 // Share of one core the tree used between two readings, in percent; a
 // process that started in between counts from its start.
 double CpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after, double seconds);
+// The same share for each process of the later reading.
+std::map<pid_t, double> ProcessCpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after,
+                                          double seconds);
 
 // Makes this process inherit the orphans of its descendants, so that EndTree
 // can reap the engine's helpers after their program has gone.
