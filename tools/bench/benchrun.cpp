@@ -74,12 +74,15 @@ double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, dou
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const std::map<pid_t, long> after = TreeCpuTicks(pid);
     const double elapsed = duration<double>(steady_clock::now() - started).count();
-    if (perProcess) {
-        perProcess->clear();
-        for (const auto &[process, share] : ProcessCpuPercent(before, after, elapsed))
-            perProcess->emplace_back(ProcessName(process), share);
+    if (!perProcess)
+        return CpuPercent(before, after, elapsed);
+    perProcess->clear();
+    double total = 0;
+    for (const auto &[process, share] : ProcessCpuPercent(before, after, elapsed)) {
+        perProcess->emplace_back(ProcessName(process), share);
+        total += share;
     }
-    return CpuPercent(before, after, elapsed);
+    return total;
 }
 
 // Presses F9 in the program's game window, the one visible window of its own
@@ -175,6 +178,15 @@ void printCpuBreakdown(const std::string &title, const std::vector<std::pair<std
     std::printf(" (%% of one core)\n");
 }
 
+// The two sides of an option's NAME=VALUE; `form` names them in the error.
+std::pair<std::string, std::string> nameAndValue(const std::string &option, const std::string &text, const char *form)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        throw std::runtime_error(option + " takes " + form);
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
 Options parse(int argc, char **argv)
 {
     Options options;
@@ -207,21 +219,13 @@ Options parse(int argc, char **argv)
             options.cache = false;
         else if (arg == "--verbose")
             options.verbose = true;
-        else if (arg == "--variant") {
+        else if (arg == "--variant")
             // NAME=ENGINE FLAGS: the client once more, with these engine flags.
-            const std::string variant = value();
-            const size_t equals = variant.find('=');
-            if (equals == std::string::npos)
-                throw std::runtime_error("--variant takes NAME=FLAGS");
-            options.variants.emplace_back(variant.substr(0, equals), variant.substr(equals + 1));
-        } else if (arg == "--compare") {
+            options.variants.push_back(nameAndValue(arg, value(), "NAME=FLAGS"));
+        else if (arg == "--compare")
             // NAME=PATH: another build of the client (before a change, say), measured in the same runs.
-            const std::string build = value();
-            const size_t equals = build.find('=');
-            if (equals == std::string::npos)
-                throw std::runtime_error("--compare takes NAME=PATH");
-            options.builds.emplace_back(build.substr(0, equals), build.substr(equals + 1));
-        } else
+            options.builds.push_back(nameAndValue(arg, value(), "NAME=PATH"));
+        else
             throw std::runtime_error("unknown option " + arg);
     }
     if (options.client.empty() || options.bare.empty() || options.work.empty())
@@ -243,15 +247,18 @@ std::vector<Program> programsOf(const Options &options)
     software.environment["QT_QUICK_BACKEND"] = "software";
     software.environment["QT_XCB_GL_INTEGRATION"] = "none";
     programs.push_back(software);
-    programs.push_back(
-        {"veldmoor", {options.client}, homeFor(options.work, "veldmoor"), "client://loadgame|" + game, true});
+    // A client build: its login page hands over through the load-game link, and F9 hides its game.
+    const auto client = [&](const std::string &name, const std::string &path) {
+        return Program{name, {path}, homeFor(options.work, name), "client://loadgame|" + game, true};
+    };
+    programs.push_back(client("veldmoor", options.client));
     for (const auto &[name, flags] : options.variants) {
-        Program variant{name, {options.client}, homeFor(options.work, name), "client://loadgame|" + game, true};
+        Program variant = client(name, options.client);
         variant.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = flags;
         programs.push_back(variant);
     }
     for (const auto &[name, path] : options.builds)
-        programs.push_back({name, {path}, homeFor(options.work, name), "client://loadgame|" + game, true});
+        programs.push_back(client(name, path));
     if (!options.chromium.empty()) {
         const fs::path profile = fs::path(options.work) / "homes" / "chromium" / "profile";
         std::vector<std::string> argv{options.chromium,

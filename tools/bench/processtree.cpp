@@ -148,7 +148,6 @@ std::string ProcessName(pid_t pid)
     std::string name = readFile(base + "/comm");
     if (!name.empty() && name.back() == '\n')
         name.pop_back();
-    // The arguments are separated by NULs.
     const std::string arguments = readFile(base + "/cmdline");
     const size_t type = arguments.find("--type=");
     if (type != std::string::npos) {
