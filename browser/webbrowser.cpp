@@ -383,6 +383,14 @@ void WebBrowser::handleLoadFinished()
         endPreparation();
         return;
     }
+    // A blank page asked for while the page was still loading and cancelling
+    // a navigation of its own can be dropped by the engine, which then ends
+    // the old page's loading in place: ask again, as this completion is not
+    // the one the program waits for.
+    if (m_blankLoading && m_blankRequested && m_page->url() != QUrl(QStringLiteral("about:blank"))) {
+        m_page->load(QUrl(QStringLiteral("about:blank")));
+        return;
+    }
     if (m_restartNotice)
         m_restartNotice->hide();
     // Pages where the frame script does not run (the engine's error pages)

@@ -25,6 +25,11 @@ inline QString prepareTestHome(QTemporaryDir &scratch)
     qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // QTest sets these two as it starts, when the engine's threads already
+    // run and read the environment; adding a variable then moves the whole
+    // environment under a reading thread, where replacing a value does not.
+    qputenv("QT_LOGGING_TO_CONSOLE", "1");
+    qputenv("QT_QTESTLIB_RUNNING", "1");
     return home;
 }
 
