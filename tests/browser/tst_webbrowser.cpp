@@ -235,6 +235,31 @@ private slots:
         QCOMPARE(server->requestsTo("/tick").size(), ticks);
     }
 
+    // The same, asked for from the before-navigation event of a link the
+    // page follows while it is still loading (the hand-over does this): the
+    // engine drops that first request as the page cancels its own navigation.
+    void blankPageWhileThePageCancelsItsNavigation()
+    {
+        server->page("/busy", QString("<a id=go href='%1x'>go</a><script>setInterval(()=>fetch('/tick'),100);"
+                                      "onload=()=>document.getElementById('go').click()</script>")
+                                  .arg(kGameLink)
+                                  .toStdString());
+        server->page("/tick", "t");
+        Recorder r;
+        connect(r.browser, &WebBrowser::BeforeNavigate2, this, [&](NavigationRequest &n) {
+            if (n.Url.startsWith(kGameLink))
+                r.browser->Navigate("about:blank");
+        });
+        r.browser->Navigate(q(server->url("/busy")));
+        QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains("about:blank") && !r.browser->Busy(), 20000);
+        QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
+        QVERIFY(r.find(kGameLink));
+        QTest::qWait(500);
+        const size_t ticks = server->requestsTo("/tick").size();
+        QTest::qWait(500);
+        QCOMPARE(server->requestsTo("/tick").size(), ticks);
+    }
+
     void titleChangeAndBlankPage()
     {
         Recorder r;
