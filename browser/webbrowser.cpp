@@ -182,11 +182,18 @@ QString WebBrowser::LocationURL() const
     return m_page->url().toString();
 }
 
+// The program asked for a blank page that the engine has not yet taken on:
+// the page still shows the address it had before.
+bool WebBrowser::blankPageNotBegun() const
+{
+    return m_blankRequested && m_page->url() != QUrl(QStringLiteral("about:blank"));
+}
+
 void WebBrowser::Discard()
 {
     // A page discarded before its load has begun would keep the address it
     // had before.
-    m_discardWhenLoaded = m_busy || (m_blankRequested && m_page->url() != QUrl(QStringLiteral("about:blank")));
+    m_discardWhenLoaded = m_busy || blankPageNotBegun();
     // The engine discards only pages out of sight.
     if (!m_discardWhenLoaded && !m_page->isVisible())
         m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
@@ -387,7 +394,7 @@ void WebBrowser::handleLoadFinished()
     // a navigation of its own can be dropped by the engine, which then ends
     // the old page's loading in place: ask again, as this completion is not
     // the one the program waits for.
-    if (m_blankLoading && m_blankRequested && m_page->url() != QUrl(QStringLiteral("about:blank"))) {
+    if (m_blankLoading && blankPageNotBegun()) {
         m_page->load(QUrl(QStringLiteral("about:blank")));
         return;
     }

@@ -99,6 +99,7 @@ private:
     QWebEnginePage *createPopup() override;
 
     void raiseBeforeNavigate(NavigationRequest &request);
+    bool blankPageNotBegun() const;
     void handleLoadStarted();
     void completeLazyBlankPage();
     void endPreparation();

@@ -229,10 +229,7 @@ private slots:
         r.browser->Navigate("about:blank");
         r.browser->Stop();
         QTRY_COMPARE_WITH_TIMEOUT(r.browser->LocationURL(), QString("about:blank"), 20000);
-        QTest::qWait(500);
-        const size_t ticks = server->requestsTo("/tick").size();
-        QTest::qWait(500);
-        QCOMPARE(server->requestsTo("/tick").size(), ticks);
+        verifyTicksStopped();
     }
 
     // The same, asked for from the before-navigation event of a link the
@@ -254,10 +251,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains("about:blank") && !r.browser->Busy(), 20000);
         QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
         QVERIFY(r.find(kGameLink));
-        QTest::qWait(500);
-        const size_t ticks = server->requestsTo("/tick").size();
-        QTest::qWait(500);
-        QCOMPARE(server->requestsTo("/tick").size(), ticks);
+        verifyTicksStopped();
     }
 
     void titleChangeAndBlankPage()
@@ -478,6 +472,16 @@ private slots:
     }
 
 private:
+    // The page's once-every-100-ms request to /tick has stopped: the old page
+    // no longer runs.
+    void verifyTicksStopped()
+    {
+        QTest::qWait(500);
+        const size_t ticks = server->requestsTo("/tick").size();
+        QTest::qWait(500);
+        QCOMPARE(server->requestsTo("/tick").size(), ticks);
+    }
+
     std::unique_ptr<FixtureServer> server;
 };
 
