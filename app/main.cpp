@@ -3,6 +3,7 @@
 #include "cache/CleanCache.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
+#include "platform/freedmemory.h"
 #include "platform/qttranslations.h"
 #include "platform/sessionsignals.h"
 #include "platform/windowsystem.h"
@@ -22,6 +23,7 @@ void showStartupError(const QString &message)
 
 int main(int, char **argv)
 {
+    ReturnFreedBlocksPromptly();
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SecureEngineEnvironment();
