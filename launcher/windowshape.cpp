@@ -5,7 +5,12 @@
 
 QRegion OpaqueRegion(const QImage &picture)
 {
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    // Alpha reads the same from straight and premultiplied pixels, so those
+    // are read in place: converting the launcher's picture cost a copy of
+    // its 3 MB.
+    const bool argb32
+        = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage argb = argb32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     // One rectangle per opaque run, in the top-to-bottom, left-to-right order
     // that setRects takes as it is: adding them one by one to a region costs
     // more with every rectangle already in it.

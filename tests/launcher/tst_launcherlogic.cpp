@@ -242,8 +242,16 @@ private slots:
                  "window.open('" + literal + kFeatures);
     }
 
+    void opaqueRegionFollowsAlpha_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("straight alpha") << QImage::Format_ARGB32;
+        QTest::newRow("premultiplied, as pixmaps hold it") << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("bytes in RGBA order") << QImage::Format_RGBA8888;
+    }
     void opaqueRegionFollowsAlpha()
     {
+        QFETCH(QImage::Format, format);
         QImage picture(6, 4, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
         picture.setPixelColor(1, 1, QColor(10, 20, 30, 255));
@@ -251,7 +259,7 @@ private slots:
         picture.setPixelColor(4, 2, QColor(0, 0, 255, 255));
         for (int x = 0; x < 6; ++x)
             picture.setPixelColor(x, 3, x == 2 ? Qt::transparent : Qt::black);
-        const QRegion region = OpaqueRegion(picture);
+        const QRegion region = OpaqueRegion(picture.convertToFormat(format));
         QCOMPARE(region, QRegion(1, 1, 2, 1) + QRegion(4, 2, 1, 1) + QRegion(0, 3, 2, 1) + QRegion(3, 3, 3, 1));
 
         const QRegion shape = OpaqueRegion(QImage(QStringLiteral(":/launcher/background.png")));
