@@ -3,10 +3,35 @@
 #include "browser/pageevents.h"
 
 #include <QWebEngineCertificateError>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace {
+
+// Sees each request of the page as the engine is about to send it. The page
+// hears of a top-level one from the event loop: by then the engine has passed
+// the request on, and whatever the page does next cannot hold it up.
+class TopLevelRequests : public QWebEngineUrlRequestInterceptor
+{
+public:
+    TopLevelRequests(QObject *page, PageEvents *events) : QWebEngineUrlRequestInterceptor(page), m_events(events) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            QMetaObject::invokeMethod(
+                parent(), [events = m_events] { events->topLevelRequestSent(); }, Qt::QueuedConnection);
+    }
+
+private:
+    PageEvents *m_events;
+};
+
+} // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
     : QWebEnginePage(profile, parent), m_events(events)
 {
+    setUrlRequestInterceptor(new TopLevelRequests(this, events));
     // A game has no use for the camera, microphone, location, notifications or
     // the screen: partner pages get none of them.
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {

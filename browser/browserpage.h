@@ -4,8 +4,8 @@
 
 class PageEvents;
 
-// The engine page behind a browser control: hands navigation decisions and new
-// windows to the control's page events.
+// The engine page behind a browser control: hands navigation decisions, new
+// windows and the start of top-level requests to the control's page events.
 class BrowserPage : public QWebEnginePage
 {
 public:

@@ -7,8 +7,8 @@ class QUrl;
 class QWebEnginePage;
 
 // What one page reports to the control that shows it: the engine page asks it
-// about navigations and new windows, the navigation bridge hands it the frame
-// script's reports. Lets the page and the bridge stay below the control.
+// about navigations and new windows and tells it of its top-level requests,
+// the navigation bridge hands it the frame script's reports. Lets the page and the bridge stay below the control.
 class PageEvents
 {
 public:
@@ -18,6 +18,9 @@ public:
     virtual bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) = 0;
     // A script opens a window: the page to show in it.
     virtual QWebEnginePage *createPopup() = 0;
+    // The request of a top-level navigation has gone to the network; called
+    // from the event loop, once the engine has passed the request on.
+    virtual void topLevelRequestSent() = 0;
 
 protected:
     ~PageEvents() = default;

@@ -298,6 +298,13 @@ QByteArray WebBrowser::frameReport(const QJsonObject &report)
     return QByteArrayLiteral("ok");
 }
 
+void WebBrowser::topLevelRequestSent()
+{
+    // The page process the engine was started with only loads a blank page.
+    if (!m_preparingEngine)
+        emit RequestSent();
+}
+
 bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
     // The program's own loads announced themselves in Navigate; reloads raise nothing.

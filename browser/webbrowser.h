@@ -89,6 +89,10 @@ signals:
     void DownloadComplete();
     void TitleChange(const QString &text);
     void PopupOpened(WebBrowser *popup);
+    // The page's request for a top-level navigation has gone to the network:
+    // the server hears of it whatever the program does next. Pages that need
+    // no request (blank pages, the engine's own) raise none.
+    void RequestSent();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -97,6 +101,7 @@ private:
     QByteArray frameReport(const QJsonObject &report) override;
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
     QWebEnginePage *createPopup() override;
+    void topLevelRequestSent() override;
 
     void raiseBeforeNavigate(NavigationRequest &request);
     bool blankPageNotBegun() const;

@@ -211,15 +211,9 @@ void TForm2::PrepareGamePage()
     WebBrowser1->PrepareEngine();
 }
 
-QMetaObject::Connection TForm2::OnGamePageNavigated(QObject *receiver, std::function<void()> call)
+QMetaObject::Connection TForm2::OnGameRequestSent(QObject *receiver, std::function<void()> call)
 {
-    return connect(
-        WebBrowser1, &WebBrowser::NavigateComplete2, receiver,
-        [call = std::move(call)](bool topLevel) {
-            if (topLevel)
-                call();
-        },
-        Qt::QueuedConnection);
+    return connect(WebBrowser1, &WebBrowser::RequestSent, receiver, std::move(call));
 }
 
 void TForm2::ApplyStartOptions(const QString &address)

@@ -37,9 +37,9 @@ public:
     void StartGameAtUrl(std::int32_t channel, const QString &address);
     // Starts the game page's engine process ahead of the start.
     void PrepareGamePage();
-    // Calls back, queued, on each top-level navigation the game page completes,
-    // until the connection is cut or the receiver goes.
-    QMetaObject::Connection OnGamePageNavigated(QObject *receiver, std::function<void()> call);
+    // Calls back each time the game page's top-level request has gone to the
+    // network, until the connection is cut or the receiver goes.
+    QMetaObject::Connection OnGameRequestSent(QObject *receiver, std::function<void()> call);
 
     void SetWindowSize(int mode);
     void FitBrowserToPanel();

@@ -11,7 +11,7 @@ bool GameStarted = false;
 
 namespace {
 
-// How long the launcher stays up for a game page that has not loaded yet.
+// How long the launcher stays up for a game page whose request has not gone out.
 constexpr int kGameWindowWaitMs = 100;
 
 void claim(NavigationRequest *navigation)
@@ -53,8 +53,10 @@ void GameHandOver::leaveLoginPage()
 // The game window's first paint holds the user-interface thread for tens of
 // milliseconds (more on software rendering), and the engine sends the game
 // page's request from that thread some milliseconds after the load begins:
-// the windows change places once the game page has loaded, or after a short
-// wait if it takes longer.
+// the windows change places once the request is out, or after a short wait
+// for a page that needs none. Shown while the server answers, the game window
+// is ready to draw the page as soon as it arrives; a window shown only then
+// held the page's first picture back by some 50 ms.
 void GameHandOver::swapWindows()
 {
     if (m_swapPending)
@@ -71,6 +73,6 @@ void GameHandOver::swapWindows()
         m_loginPage->Discard();
         emit LauncherLeft();
     };
-    m_gamePageConnection = m_gameWindow->OnGamePageNavigated(this, swap);
+    m_gamePageConnection = m_gameWindow->OnGameRequestSent(this, swap);
     QTimer::singleShot(kGameWindowWaitMs, this, swap);
 }

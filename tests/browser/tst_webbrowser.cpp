@@ -7,8 +7,10 @@
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <atomic>
 #include <csignal>
 #include <httplib.h>
+#include <thread>
 
 namespace {
 
@@ -374,7 +376,6 @@ private slots:
             QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
         }
         r.loadAndWait(q(server->url("/t")));
-        qWarning() << r.completed << r.documents;
         QCOMPARE(r.completed, (QStringList{"about:blank", q(server->url("/t"))}));
         QCOMPARE(r.documents, (QStringList{"about:blank", q(server->url("/t"))}));
         QCOMPARE(r.downloads, 2);
@@ -382,6 +383,30 @@ private slots:
         QCOMPARE(r.browser->LocationURL(), q(server->url("/t")));
         if (settled)
             QCOMPARE(r.browser->page()->renderProcessPid(), pid);
+    }
+
+    // The page says when its own request has left, while the server is still
+    // answering; blank pages, sub-frames and the page's files raise nothing.
+    void requestSentBeforeThePageArrives()
+    {
+        std::atomic<bool> answer = false;
+        server->handle("/slow", [&answer](const httplib::Request &, httplib::Response &res) {
+            for (int i = 0; i < 2000 && !answer; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content("<title>slow</title><iframe src='/frame'></iframe><img src='/a.png'>", "text/html");
+        });
+        server->page("/frame", "frame");
+        Recorder r;
+        QSignalSpy sent(r.browser, &WebBrowser::RequestSent);
+        r.loadAndWait("about:blank");
+        QCOMPARE(sent.size(), 0);
+        r.browser->Navigate(q(server->url("/slow")));
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, 20000);
+        QVERIFY(r.browser->ReadyState() < 3);
+        answer = true;
+        QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains(q(server->url("/frame"))), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/a.png").size(), size_t(1), 20000);
+        QCOMPARE(sent.size(), 1);
     }
 
     void windowOpenMakesAPopupOnTheSameProfile()

@@ -108,7 +108,10 @@ bool pressF9(pid_t pid)
 // where the program hides it, hidden. False when the program missed a step.
 bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds, Samples *samples)
 {
-    site.prepare(program.link);
+    // The login page asks for the hand-over only once the idle reading is
+    // over, with a second to spare for the memory reading before it.
+    const auto settle = seconds(3);
+    site.prepare(program.link, samples ? settle + seconds(cpuSeconds) + seconds(1) : seconds(0));
     const auto started = steady_clock::now();
     const pid_t pid = Spawn(program.argv, program.environment, log);
     bool complete = false;
@@ -119,7 +122,7 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
         return at;
     };
     if (const auto loaded = arrived("login-loaded", seconds(60))) {
-        std::this_thread::sleep_for(seconds(3));
+        std::this_thread::sleep_for(settle);
         const std::vector<ProcessMemory> login = TreeMemory(pid);
         const double loginFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
         std::vector<std::pair<std::string, double>> loginCpuPerProcess;

@@ -13,8 +13,8 @@
 // The demo partner site on loopback, with a few lines added to its login and
 // game pages so that the server sees what the programs do without any of them
 // logging: each page reports its load event, and the login page, once the
-// benchmark releases it, navigates to the link it is given with the moment of
-// that navigation in the address. The game page reports its first painted
+// benchmark releases it (and not before a hold the benchmark sets), navigates
+// to the link it is given with the moment of that navigation in the address. The game page reports its first painted
 // frame after load and each change of its visibility. Everything is timed on
 // arrival here, but for the navigation and the paint, which the pages time.
 class BenchSite
@@ -26,8 +26,9 @@ public:
     ~BenchSite();
 
     // Starts a run: forgets the last run's events and holds the login page
-    // until release(). `link` is where the page goes, "...&nav=<ms>" appended.
-    void prepare(const std::string &link);
+    // until release(), and for at least `hold` after its load without a
+    // request in flight. `link` is where the page goes, "...&nav=<ms>" appended.
+    void prepare(const std::string &link, std::chrono::milliseconds hold);
     void release();
     // "login-loaded", "game-request", "game-loaded", "game-painted",
     // "game-hidden" or "game-visible", when it arrives in time.
@@ -50,6 +51,7 @@ private:
     std::condition_variable m_changed;
     std::map<std::string, Clock::time_point> m_events;
     std::string m_link;
+    int m_holdMs = 0;
     bool m_released = false;
     bool m_stopping = false;
     double m_handOverMs = 0;
@@ -58,8 +60,9 @@ private:
 };
 
 // The script added at the end of a page's body: reports the load event and,
-// on the login page, takes `link` when the benchmark says so; on the game
-// page, reports the first frame after load and changes of visibility.
-std::string BenchPageScript(const std::string &page, const std::string &link);
+// on the login page, takes `link` when the benchmark says so, asking no
+// sooner than `holdMs` after load; on the game page, reports the first frame
+// after load and changes of visibility.
+std::string BenchPageScript(const std::string &page, const std::string &link, int holdMs);
 // `html` with `script` inserted before its closing body tag (at the end without one).
 std::string WithScript(std::string html, const std::string &script);
