@@ -55,8 +55,8 @@ void GameHandOver::leaveLoginPage()
 // page's request from that thread some milliseconds after the load begins:
 // the windows change places once the request is out, or after a short wait
 // for a page that needs none. Shown while the server answers, the game window
-// is ready to draw the page as soon as it arrives; a window shown only then
-// held the page's first picture back by some 50 ms.
+// is ready to draw the page as soon as it arrives; a window shown only once
+// the page had loaded drew its first picture some 60 ms after the load.
 void GameHandOver::swapWindows()
 {
     if (m_swapPending)
