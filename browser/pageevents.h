@@ -8,7 +8,8 @@ class QWebEnginePage;
 
 // What one page reports to the control that shows it: the engine page asks it
 // about navigations and new windows and tells it of its top-level requests,
-// the navigation bridge hands it the frame script's reports. Lets the page and the bridge stay below the control.
+// the navigation bridge hands it the frame script's reports. Lets the page
+// and the bridge stay below the control.
 class PageEvents
 {
 public:

@@ -14,8 +14,9 @@
 // game pages so that the server sees what the programs do without any of them
 // logging: each page reports its load event, and the login page, once the
 // benchmark releases it (and not before a hold the benchmark sets), navigates
-// to the link it is given with the moment of that navigation in the address. The game page reports its first painted
-// frame after load and each change of its visibility. Everything is timed on
+// to the link it is given with the moment of that navigation in the address.
+// The game page reports its first painted frame after load and each change of
+// its visibility. Everything is timed on
 // arrival here, but for the navigation and the paint, which the pages time.
 class BenchSite
 {
