@@ -4,6 +4,7 @@
 
 #include <QWebEngineCertificateError>
 #include <QWebEngineUrlRequestInterceptor>
+#include <utility>
 
 namespace {
 
@@ -31,7 +32,6 @@ private:
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
     : QWebEnginePage(profile, parent), m_events(events)
 {
-    setUrlRequestInterceptor(new TopLevelRequests(this, events));
     // A game has no use for the camera, microphone, location, notifications or
     // the screen: partner pages get none of them.
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
@@ -40,6 +40,19 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject
     // A page whose certificate does not check out is not shown.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+}
+
+void BrowserPage::watchTopLevelRequests(bool watch)
+{
+    if (watch == watchesTopLevelRequests())
+        return;
+    if (watch) {
+        m_requestWatch = new TopLevelRequests(this, m_events);
+        setUrlRequestInterceptor(m_requestWatch);
+    } else {
+        setUrlRequestInterceptor(nullptr);
+        delete std::exchange(m_requestWatch, nullptr);
+    }
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

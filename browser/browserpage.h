@@ -4,12 +4,21 @@
 
 class PageEvents;
 
+class QWebEngineUrlRequestInterceptor;
+
 // The engine page behind a browser control: hands navigation decisions, new
-// windows and the start of top-level requests to the control's page events.
+// windows and, while asked to, the start of top-level requests to the
+// control's page events.
 class BrowserPage : public QWebEnginePage
 {
 public:
     BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent);
+
+    // Watching has the engine hand every request of the page, the page's
+    // files included, to the user-interface thread before sending it: worth
+    // it only while someone waits to hear of a top-level one.
+    void watchTopLevelRequests(bool watch);
+    bool watchesTopLevelRequests() const { return m_requestWatch != nullptr; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -17,4 +26,5 @@ protected:
 
 private:
     PageEvents *m_events;
+    QWebEngineUrlRequestInterceptor *m_requestWatch = nullptr;
 };

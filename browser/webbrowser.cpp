@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineHttpRequest>
@@ -303,6 +304,25 @@ void WebBrowser::topLevelRequestSent()
     // The page process the engine was started with only loads a blank page.
     if (!m_preparingEngine)
         emit RequestSent();
+}
+
+void WebBrowser::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&WebBrowser::RequestSent))
+        m_page->watchTopLevelRequests(true);
+}
+
+// Qt may call this with its connection lists locked, or for every signal at
+// once (an invalid one): the count is taken from the event loop.
+void WebBrowser::disconnectNotify(const QMetaMethod &signal)
+{
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&WebBrowser::RequestSent))
+        QMetaObject::invokeMethod(this, &WebBrowser::updateRequestWatch, Qt::QueuedConnection);
+}
+
+void WebBrowser::updateRequestWatch()
+{
+    m_page->watchTopLevelRequests(isSignalConnected(QMetaMethod::fromSignal(&WebBrowser::RequestSent)));
 }
 
 bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)

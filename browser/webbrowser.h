@@ -91,17 +91,21 @@ signals:
     void PopupOpened(WebBrowser *popup);
     // The page's request for a top-level navigation has gone to the network:
     // the server hears of it whatever the program does next. Pages that need
-    // no request (blank pages, the engine's own) raise none.
+    // no request (blank pages, the engine's own) raise none. The page watches
+    // its requests only while something is connected here.
     void RequestSent();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     QByteArray frameReport(const QJsonObject &report) override;
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
     QWebEnginePage *createPopup() override;
     void topLevelRequestSent() override;
+    void updateRequestWatch();
 
     void raiseBeforeNavigate(NavigationRequest &request);
     bool blankPageNotBegun() const;

@@ -1,3 +1,4 @@
+#include "browser/browserpage.h"
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
@@ -387,6 +388,7 @@ private slots:
 
     // The page says when its own request has left, while the server is still
     // answering; blank pages, sub-frames and the page's files raise nothing.
+    // It watches its requests only while someone listens.
     void requestSentBeforeThePageArrives()
     {
         std::atomic<bool> answer = false;
@@ -397,16 +399,28 @@ private slots:
         });
         server->page("/frame", "frame");
         Recorder r;
-        QSignalSpy sent(r.browser, &WebBrowser::RequestSent);
+        auto *page = static_cast<BrowserPage *>(r.browser->page());
+        QVERIFY(!page->watchesTopLevelRequests());
+        int sent = 0;
+        const auto listening = connect(r.browser, &WebBrowser::RequestSent, this, [&sent] { ++sent; });
+        QVERIFY(page->watchesTopLevelRequests());
         r.loadAndWait("about:blank");
-        QCOMPARE(sent.size(), 0);
+        QCOMPARE(sent, 0);
         r.browser->Navigate(q(server->url("/slow")));
-        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sent, 1, 20000);
         QVERIFY(r.browser->ReadyState() < 3);
         answer = true;
         QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains(q(server->url("/frame"))), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/a.png").size(), size_t(1), 20000);
-        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent, 1);
+
+        disconnect(listening);
+        QTRY_VERIFY(!page->watchesTopLevelRequests());
+        // A second listener finds the watch back.
+        QSignalSpy again(r.browser, &WebBrowser::RequestSent);
+        r.loadAndWait(q(server->url("/slow")));
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(sent, 1);
     }
 
     void windowOpenMakesAPopupOnTheSameProfile()

@@ -1,3 +1,4 @@
+#include "browser/browserpage.h"
 #include "game/GameForm.h"
 #include "launcherfixture.h"
 #include "tests/support/fixtureserver.h"
@@ -105,6 +106,8 @@ private slots:
         // So have its picture and its window.
         QVERIFY(p.launcher.Image1->pixmap().isNull());
         QVERIFY(!p.launcher.testAttribute(Qt::WA_WState_Created));
+        // The game page no longer hands each of its requests to the program.
+        QVERIFY(!static_cast<BrowserPage *>(p.game.WebBrowser1->page())->watchesTopLevelRequests());
         // The launcher went back to a blank page; nothing else of it reached the server.
         for (const auto &r : server->requests())
             QVERIFY2(r.path == "/login" || r.path == "/inner" || r.path == "/game" || r.path == "/favicon.ico",
