@@ -15,17 +15,17 @@ double wallClockMs()
 
 } // namespace
 
-std::string BenchPageScript(const std::string &page, const std::string &link, int holdMs)
+std::string BenchPageScript(const std::string &page, const std::string &link, std::chrono::milliseconds hold)
 {
     const std::string report = "function report(what) { return fetch('/bench/' + what, {cache: 'no-store'}); }";
     std::string onLoad = "report('loaded?page=" + page + "')";
     std::string more;
     if (page == "login")
-        // The page asks for the go only after `holdMs`: while a request is
+        // The page asks for the go only after `hold`: while a request is
         // in flight the engine wakes four times a second, which the idle
         // reading would count. Date.now() is the wall clock the server reads too.
         onLoad += ".then(function () { return new Promise(function (resolve) { setTimeout(resolve, "
-                  + std::to_string(holdMs)
+                  + std::to_string(hold.count())
                   + "); }); })"
                     ".then(function () { return report('go'); })"
                     ".then(function () { location.href = '"
@@ -57,16 +57,16 @@ BenchSite::BenchSite(int port) : m_port(port)
     const auto page = [this](const std::string &name, const std::string &file) {
         return [this, name, file](const httplib::Request &, httplib::Response &response) {
             std::string link;
-            int holdMs = 0;
+            std::chrono::milliseconds hold{0};
             {
                 std::lock_guard lock(m_mutex);
                 link = m_link;
-                holdMs = m_holdMs;
+                hold = m_hold;
             }
             response.set_header("Cache-Control", "no-store");
-            response.set_content(WithScript(FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}}),
-                                            BenchPageScript(name, link, holdMs)),
-                                 "text/html; charset=utf-8");
+            response.set_content(
+                WithScript(FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}}), BenchPageScript(name, link, hold)),
+                "text/html; charset=utf-8");
         };
     };
     m_server.Get("/login", page("login", "login.html"));
@@ -97,7 +97,7 @@ void BenchSite::prepare(const std::string &link, std::chrono::milliseconds hold)
     std::lock_guard lock(m_mutex);
     m_events.clear();
     m_link = link;
-    m_holdMs = static_cast<int>(hold.count());
+    m_hold = hold;
     m_released = false;
     m_handOverMs = 0;
     m_paintMs = 0;

@@ -16,8 +16,8 @@
 // benchmark releases it (and not before a hold the benchmark sets), navigates
 // to the link it is given with the moment of that navigation in the address.
 // The game page reports its first painted frame after load and each change of
-// its visibility. Everything is timed on
-// arrival here, but for the navigation and the paint, which the pages time.
+// its visibility. Everything is timed on arrival here, but for the navigation
+// and the paint, which the pages time.
 class BenchSite
 {
 public:
@@ -52,7 +52,7 @@ private:
     std::condition_variable m_changed;
     std::map<std::string, Clock::time_point> m_events;
     std::string m_link;
-    int m_holdMs = 0;
+    std::chrono::milliseconds m_hold{0};
     bool m_released = false;
     bool m_stopping = false;
     double m_handOverMs = 0;
@@ -62,8 +62,8 @@ private:
 
 // The script added at the end of a page's body: reports the load event and,
 // on the login page, takes `link` when the benchmark says so, asking no
-// sooner than `holdMs` after load; on the game page, reports the first frame
+// sooner than `hold` after load; on the game page, reports the first frame
 // after load and changes of visibility.
-std::string BenchPageScript(const std::string &page, const std::string &link, int holdMs);
+std::string BenchPageScript(const std::string &page, const std::string &link, std::chrono::milliseconds hold);
 // `html` with `script` inserted before its closing body tag (at the end without one).
 std::string WithScript(std::string html, const std::string &script);
