@@ -1,6 +1,7 @@
 #include "browser/browserpage.h"
 
 #include "browser/pageevents.h"
+#include "browser/pagepermissions.h"
 
 #include <QWebEngineCertificateError>
 #include <QWebEngineUrlRequestInterceptor>
@@ -32,11 +33,7 @@ private:
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
     : QWebEnginePage(profile, parent), m_events(events)
 {
-    // A game has no use for the camera, microphone, location, notifications or
-    // the screen: partner pages get none of them.
-    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
-        setFeaturePermission(origin, feature, PermissionDeniedByUser);
-    });
+    denyPagePermissions(*this);
     // A page whose certificate does not check out is not shown.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
