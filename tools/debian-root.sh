@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A Debian root made with debootstrap, for the scripts that build, test or
 # install the client on a given Debian release (sourced by tools/in-root and
 # tools/clean-install). Needs root and Debian's archive.
