@@ -412,6 +412,9 @@ private slots:
         answer = true;
         QTRY_VERIFY_WITH_TIMEOUT(r.documents.contains(q(server->url("/frame"))), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/a.png").size(), size_t(1), 20000);
+        // The page completes once its image has come: the next load must not
+        // take that completion for its own.
+        QTRY_VERIFY_WITH_TIMEOUT(!r.browser->Busy(), 20000);
         QCOMPARE(sent, 1);
 
         disconnect(listening);
