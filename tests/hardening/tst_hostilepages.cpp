@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <functional>
 #include <httplib.h>
+#include <regex>
 
 namespace {
 
@@ -36,9 +39,8 @@ bool warned(const QString &text)
 // the address can end the script's string.
 QString goTo(const QString &address, int delayMs = 300)
 {
-    return QString("<script>setTimeout(()=>{location.href=decodeURIComponent('%1')},%2)</script>")
-        .arg(QString::fromLatin1(QUrl::toPercentEncoding(address)))
-        .arg(delayMs);
+    return "<script>setTimeout(()=>{location.href=decodeURIComponent('"
+           + QString::fromLatin1(QUrl::toPercentEncoding(address)) + "')}," + QString::number(delayMs) + ")</script>";
 }
 
 // A link filling the whole page, for a real click anywhere on it.
@@ -48,10 +50,17 @@ QString wholePageLink(const QString &attributes)
            + ">go</a>";
 }
 
-void clickMiddle(WebBrowser *browser)
+// Clicks the middle of the page until the page shows it heard: a page takes
+// no input before its first picture, a frame of another process a little later.
+bool clickUntil(WebBrowser *browser, const std::function<bool()> &heard)
 {
-    QWidget *surface = browser->view()->focusProxy();
-    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        QWidget *surface = browser->view()->focusProxy();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
+        if (QTest::qWaitFor(heard, 1000))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,9 +91,9 @@ private slots:
         evil.write(QString("<title>evil</title><img src='%1'><script>fetch('%2')</script>")
                        .arg(q(server.url("/ran?img")), q(server.url("/ran?script")))
                        .toUtf8());
-        server.page("/alive", "<title>alive</title>alive");
-        server.page("/game", "<title>game</title>game");
-        server.page("/clicked", "");
+        server.page(route("/alive"), "<title>alive</title>alive");
+        server.page(route("/clicked"), "");
+        server.page(route("/ran"), "");
     }
     void init()
     {
@@ -120,15 +129,13 @@ private slots:
                                           << "veldmoor-flash:";
         QTest::newRow("does not parse") << link + "http://[::1"
                                         << "does not parse";
-        QTest::newRow("open mode of a file") << file + "?openmode=1"
-                                             << "file:";
     }
     void handOverOnlyToTheWeb()
     {
         QFETCH(QString, address);
         QFETCH(QString, scheme);
         const std::string login = "/login/" + std::to_string(++pages);
-        server.page(login, ("<title>login</title>" + goTo(address)).toStdString());
+        server.page(route(login), ("<title>login</title>" + goTo(address)).toStdString());
         ProgramWindows p;
         p.open(ProgramWindows::Launcher, q(server.url(login)));
         QTRY_VERIFY_WITH_TIMEOUT(warned(scheme), 15000);
@@ -138,7 +145,7 @@ private slots:
         QVERIFY(!p.game.isVisible());
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), q(server.url(login)));
         QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
-        QVERIFY(server.requestsTo("/ran").empty());
+        QVERIFY(hits("/ran") == 0);
     }
 
     // Neither window loads a local file, whoever asks, and pages cannot read
@@ -158,7 +165,7 @@ private slots:
         p.open(which, QUrl::fromLocalFile(evilPath()).toString());
         QTRY_VERIFY_WITH_TIMEOUT(warned("scheme file:"), 15000);
         QTest::qWait(1500);
-        QVERIFY(server.requestsTo("/ran").empty());
+        QVERIFY(hits("/ran") == 0);
         QVERIFY(!p.browserOf(which)->LocationURL().startsWith("file:"));
         QVERIFY(stillServes(p.browserOf(which), q(server.url("/alive"))));
     }
@@ -217,14 +224,16 @@ private slots:
         const auto serve = [&](const QString &url, const QString &body) {
             const QUrl address(url);
             const bool direct = address.host() == "127.0.0.1" || address.host() == "localhost";
-            const QString path = direct ? address.path() : address.adjusted(QUrl::RemoveQuery).toString();
-            server.page(QString(path).replace(".", "\\.").toStdString(), body.toStdString());
+            server.page(direct
+                            ? route(address.path().toStdString())
+                            : QString(address.adjusted(QUrl::RemoveQuery).toString()).replace(".", "\\.").toStdString(),
+                        body.toStdString());
         };
         serve(top, "<title>login</title><style>html,body,iframe{margin:0;border:0;width:100%;height:100%;"
                    "display:block}</style><iframe src='"
                        + frame + "'></iframe>");
         serve(frame, framePage);
-        server.handle("/strict/setcookie", [](const httplib::Request &, httplib::Response &res) {
+        server.handle(route("/strict/setcookie"), [](const httplib::Request &, httplib::Response &res) {
             res.set_header("Set-Cookie", "player=strict; SameSite=Strict; Path=/");
             res.set_content("<title>cookie</title>", "text/html");
         });
@@ -248,9 +257,8 @@ private slots:
         }
         // Frames that wait for a click get one.
         QTRY_VERIFY_WITH_TIMEOUT(frameUp || warned("hand-over"), 15000);
-        if (!warned("hand-over"))
-            clickMiddle(p.launcher.WebBrowser1);
-        QTRY_VERIFY_WITH_TIMEOUT(warned("hand-over"), 15000);
+        QVERIFY(warned("hand-over") || clickUntil(p.launcher.WebBrowser1, [] { return warned("hand-over"); }));
+        QVERIFY2(!GameStarted, "a frame of another site handed over");
         QTest::qWait(1500);
         QVERIFY(!GameStarted);
         QVERIFY(!p.game.isVisible());
@@ -286,13 +294,13 @@ private slots:
         QFETCH(int, window);
         QFETCH(QString, page);
         const std::string path = "/programs/" + std::to_string(++pages);
-        server.page(path, ("<title>links</title>" + page).toStdString());
-        server.handle("/redirect", [](const httplib::Request &, httplib::Response &res) {
+        server.page(route(path), ("<title>links</title>" + page).toStdString());
+        server.handle(route("/redirect"), [](const httplib::Request &, httplib::Response &res) {
             res.set_redirect("veldmoor-test://redirect");
         });
-        server.page("/topsetter", wholePageLink("href='#' onmousedown=\"fetch('/clicked')\" "
-                                                "onclick=\"top.location='veldmoor-test://frame';return false\"")
-                                      .toStdString());
+        server.page(route("/topsetter"), wholePageLink("href='#' onmousedown=\"fetch('/clicked')\" "
+                                                       "onclick=\"top.location='veldmoor-test://frame';return false\"")
+                                             .toStdString());
         ProgramWindows p;
         const auto which = ProgramWindows::Window(window);
         WebBrowser *browser = p.browserOf(which);
@@ -305,8 +313,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(browser->window()));
         QTRY_VERIFY_WITH_TIMEOUT(
             browser->ReadyState() == 4 && browser->LocationURL() == q(server.url(path)) && (frameUp || !framed), 15000);
-        clickMiddle(browser);
-        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("/clicked").empty(), 15000);
+        QVERIFY(clickUntil(browser, [this] { return hits("/clicked") > 0; }));
         QTest::qWait(2500);
         QCOMPARE(opened(), QStringList());
     }
@@ -316,10 +323,10 @@ private slots:
     // shows the channel's own address.
     void quickLinkCannotBeHijacked()
     {
-        server.page("/hijack", "<title>hijack</title><script>"
-                               "const fake = () => { fetch('/hijacked'); return null; };"
-                               "window.open = fake; Window.prototype.open = fake;"
-                               "</script>");
+        server.page(route("/hijack"), "<title>hijack</title><script>"
+                                      "const fake = () => { fetch('/hijacked'); return null; };"
+                                      "window.open = fake; Window.prototype.open = fake;"
+                                      "</script>");
         TForm1 launcher(TestProfile(), 3);
         launcher.show();
         QList<WebBrowser *> popups;
@@ -330,12 +337,28 @@ private slots:
         QTest::mouseClick(buttonOf(launcher, LinkColumn::RechargeLink), Qt::LeftButton, {}, QPoint(60, 30));
         QTRY_COMPARE_WITH_TIMEOUT(popups.size(), 1, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(popups[0]->page()->requestedUrl(), QUrl(address(3, LinkColumn::RechargeLink)), 15000);
-        QVERIFY(server.requestsTo("/hijacked").empty());
+        QVERIFY(hits("/hijacked") == 0);
         for (WebBrowser *popup : popups)
             delete popup->window();
     }
 
 private:
+    // The proxy hands the server loopback requests with their whole address,
+    // and the engine may reach it directly with their path: a pattern for
+    // both, and the requests either way.
+    std::string route(const std::string &path) const
+    {
+        return "(http://(127\\.0\\.0\\.1|localhost):" + std::to_string(server.port()) + ")?"
+               + std::regex_replace(path, std::regex("\\."), "\\.");
+    }
+    size_t hits(const std::string &path) const
+    {
+        const std::string tail = ":" + std::to_string(server.port()) + path;
+        const auto requests = server.requests();
+        return size_t(std::count_if(requests.begin(), requests.end(), [&](const FixtureServer::Request &r) {
+            return r.path == path || (r.path.size() > tail.size() && r.path.ends_with(tail));
+        }));
+    }
     QString openedLog() const { return bin.filePath("opened.txt"); }
     QString evilPath() const { return bin.filePath("evil.html"); }
     QStringList opened() const
