@@ -13,6 +13,7 @@
         data.kind = kind;
         data.top = topLevel;
         data.frame = frameName;
+        data.origin = location.origin;
         try {
             const xhr = new XMLHttpRequest();
             xhr.open('GET', endpoint + '?d=' + encodeURIComponent(JSON.stringify(data)), false);
@@ -23,9 +24,11 @@
         }
     }
 
-    // The engine loads only these; anything else (a partner's load-game link
-    // among them) is reported and then dropped here.
-    const loadable = /^(https?|about|data|blob|file|qrc|ftp|filesystem|view-source|chrome):/i;
+    // Pages go only to these; anything else (a partner's load-game link among
+    // them) is reported and then dropped here. The program refuses the same
+    // again where the engine asks it.
+    const loadable = topLevel ? /^(https?:|about:blank([?#]|$))/i
+                              : /^(https?:|about:(blank|srcdoc)([?#]|$)|data:|blob:)/i;
 
     // The form behind a submission, for its encoding.
     let lastForm = null;

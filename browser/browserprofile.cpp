@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <stdexcept>
 
@@ -44,6 +45,10 @@ BrowserProfile::BrowserProfile()
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     // Partners log players in with session cookies; keep them across starts.
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    // Pages neither hand addresses to the desktop's programs nor read the
+    // player's files.
+    m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     m_profile->installUrlSchemeHandler(NavigationBridge::scheme(), m_bridge);
     InstallFlashPlayer(m_profile);
     // From here on the cache clean knows the profile's cookies.

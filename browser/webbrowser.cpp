@@ -1,5 +1,6 @@
 #include "browser/webbrowser.h"
 
+#include "browser/addresspolicy.h"
 #include "browser/browserpage.h"
 #include "browser/browserprofile.h"
 #include "browser/navigationbridge.h"
@@ -7,6 +8,7 @@
 #include "platform/processkill.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
@@ -86,6 +88,10 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
     raiseBeforeNavigate(request);
     if (request.Cancel)
         return;
+    if (!ProgramMayLoad(url)) {
+        qWarning().noquote() << QStringLiteral("Veldmoor: not loading an address of scheme %1.").arg(SchemeOf(url));
+        return;
+    }
     // Frames cannot be addressed from here: every request loads the top level.
     QWebEngineHttpRequest http(QUrl(url),
                                postData.isEmpty() ? QWebEngineHttpRequest::Get : QWebEngineHttpRequest::Post);
@@ -283,14 +289,19 @@ QByteArray WebBrowser::frameReport(const QJsonObject &report)
         request.Url = url;
         request.TopLevel = topLevel;
         request.TargetFrameName = report.value(QLatin1String("frame")).toString();
+        // The frame script reports the navigations its own document and
+        // documents of its origin start.
+        request.Source = NavigationSource::Page;
+        request.SourceOrigin = QUrl(report.value(QLatin1String("origin")).toString());
         if (report.value(QLatin1String("method")).toString() == QLatin1String("POST")) {
             request.PostData = report.value(QLatin1String("body")).toString().toUtf8();
             request.Headers
                 = QStringLiteral("Content-Type: %1\r\n").arg(report.value(QLatin1String("type")).toString());
         }
         raiseBeforeNavigate(request);
-        m_announced.announce(QUrl(url), request.Cancel, QDateTime::currentMSecsSinceEpoch());
-        return request.Cancel ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
+        const bool cancel = request.Cancel || !PageMayOpen(QUrl(url), topLevel);
+        m_announced.announce(QUrl(url), cancel, QDateTime::currentMSecsSinceEpoch());
+        return cancel ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
     }
     if (kind == QLatin1String("committed"))
         commitDocument(topLevel, url);
@@ -327,8 +338,18 @@ void WebBrowser::updateRequestWatch()
 
 bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
-    // The program's own loads announced themselves in Navigate; reloads raise nothing.
-    if (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeReload)
+    // The program's own loads announced themselves in Navigate.
+    if (type == QWebEnginePage::NavigationTypeTyped)
+        return true;
+    // Whatever else the page does, its server's redirects included, stays
+    // on the web.
+    if (!PageMayOpen(url, isMainFrame)) {
+        qWarning().noquote() << QStringLiteral("Veldmoor: a page's navigation to an address of scheme %1 was refused.")
+                                    .arg(SchemeOf(url.toString()));
+        return false;
+    }
+    // Reloads raise nothing.
+    if (type == QWebEnginePage::NavigationTypeReload)
         return true;
     // The page's own requests may carry what a reload would send again.
     if (isMainFrame && type != QWebEnginePage::NavigationTypeRedirect)
@@ -344,6 +365,7 @@ bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
     NavigationRequest request;
     request.Url = url.toString();
     request.TopLevel = isMainFrame;
+    request.Source = NavigationSource::Other;
     raiseBeforeNavigate(request);
     return !request.Cancel;
 }

@@ -18,6 +18,7 @@
 #include "platform/windowsystem.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -233,14 +234,29 @@ void TForm1::RunPageScript(const QString &script)
     WebBrowser1->RunScript(script);
 }
 
-void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
+bool TForm1::handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
+                             bool topLevel) const
 {
-    if (const auto handOver
-        = HandOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers))
-        m_handOver->Run(*handOver, &request);
+    const HandOverRefusal refusal = CheckHandOver(handOver, source, maker, topLevel, QUrl(WebBrowser1->LocationURL()));
+    if (refusal == HandOverRefusal::None)
+        return true;
+    qWarning().noquote() << HandOverRefusalNote(refusal, handOver.start.address);
+    return false;
 }
 
-void TForm1::WebBrowser1NavigateComplete2(bool, const QString &url)
+void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
+{
+    const auto handOver
+        = HandOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers);
+    if (!handOver)
+        return;
+    if (handOverAllowed(*handOver, request.Source, request.SourceOrigin, request.TopLevel))
+        m_handOver->Run(*handOver, &request);
+    else
+        request.Cancel = true;
+}
+
+void TForm1::WebBrowser1NavigateComplete2(bool topLevel, const QString &url)
 {
     if (ShowsLoadingNotice(LoadingNoticePending, url, WebBrowser1->LocationURL())) {
         for (const QString &script : kLoadingNotice)
@@ -248,7 +264,8 @@ void TForm1::WebBrowser1NavigateComplete2(bool, const QString &url)
         LoadingNoticePending = false;
         return;
     }
-    if (const auto handOver = HandOverOnCompletion(ChannelId, url))
+    if (const auto handOver = HandOverOnCompletion(ChannelId, url);
+        handOver && handOverAllowed(*handOver, NavigationSource::Page, QUrl(url), topLevel))
         m_handOver->Run(*handOver);
 }
 
@@ -286,7 +303,8 @@ void TForm1::OpenQuickLink(LinkColumn column)
         ShellOpen(action.address);
         break;
     case QuickLinkAction::PageScript:
-        RunPageScript(action.script);
+        // In the program's own world, where the page cannot replace window.open.
+        WebBrowser1->RunProgramScript(action.script);
         break;
     case QuickLinkAction::Navigate:
         WebBrowser1->Navigate(QString::fromUtf8(action.address.data(), qsizetype(action.address.size())));

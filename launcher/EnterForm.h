@@ -10,9 +10,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QUrl;
 class TForm2;
 class TGraphicControl1;
+struct HandOverRequest;
 struct NavigationRequest;
+enum class NavigationSource;
 class BrowserProfile;
 class WebBrowser;
 
@@ -86,6 +89,9 @@ protected:
 
 private:
     bool insideBrowser(QObject *target) const;
+    // Whether a hand-over goes ahead; a refused one leaves a line in the log.
+    bool handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
+                         bool topLevel) const;
 
     GameHandOver *m_handOver;
 };

@@ -1,5 +1,6 @@
 #include "launcher/handover.h"
 
+#include "browser/addresspolicy.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -64,4 +65,43 @@ std::optional<HandOverRequest> HandOverOnCompletion(std::int32_t channel, const 
     if (!HasLoadGameMarker(address))
         return std::nullopt;
     return HandOverRequest{ClaimStep::Never, {.channel = channel, .address = FromAnsi(GameAddressOf(address))}};
+}
+
+HandOverRefusal CheckHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
+                              const QUrl &topPage)
+{
+    const QString &game = request.start.address;
+    if (!game.isEmpty() && !IsWebAddress(QUrl(game)))
+        return HandOverRefusal::Scheme;
+    switch (source) {
+    case NavigationSource::Program:
+        return HandOverRefusal::None;
+    case NavigationSource::Other:
+        return HandOverRefusal::Maker;
+    case NavigationSource::Page:
+        break;
+    }
+    if (!topLevel && !SameSite(maker, topPage))
+        return HandOverRefusal::Maker;
+    const bool resent = request.claim == ClaimStep::BeforeLeaving || !request.start.postData.isEmpty();
+    if (resent && !game.isEmpty() && !SameSite(QUrl(game), maker))
+        return HandOverRefusal::Site;
+    return HandOverRefusal::None;
+}
+
+QString HandOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress)
+{
+    switch (refusal) {
+    case HandOverRefusal::Scheme:
+        return QStringLiteral("Veldmoor: the hand-over to a game address of scheme %1 was refused.")
+            .arg(SchemeOf(gameAddress));
+    case HandOverRefusal::Maker:
+        return QStringLiteral("Veldmoor: a hand-over from a frame of another site was refused.");
+    case HandOverRefusal::Site:
+        return QStringLiteral("Veldmoor: a hand-over that would send a page's request to %1 was refused.")
+            .arg(QUrl(gameAddress).host());
+    case HandOverRefusal::None:
+        break;
+    }
+    return {};
 }

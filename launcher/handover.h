@@ -1,9 +1,11 @@
 #pragma once
 
+#include "browser/navigationrequest.h"
 #include "game/startrules.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,3 +65,24 @@ std::optional<HandOverRequest> HandOverBeforeNavigate(std::int32_t channel, cons
 // not cancelled starts the game at its game address; the open mode does not
 // count here.
 std::optional<HandOverRequest> HandOverOnCompletion(std::int32_t channel, const QString &url);
+
+// Why a hand-over does not go ahead.
+enum class HandOverRefusal {
+    None,
+    Scheme, // the game address is neither a web address nor empty
+    Maker,  // made by a frame of another site, or by a document the control cannot name
+    Site,   // would re-send a request (its post data, or an open-mode address) to another site
+};
+
+// Whether the hand-over a navigation asks for goes ahead. The game window
+// loads only web addresses, or nothing for an empty one. The program's own
+// navigations hand over; a page's only from the top page or a frame of the top
+// page's site (`maker`: that frame's origin), and what the game window sends
+// again carries no more than the frame could send itself: its post data, and
+// an open-mode address, go only to the frame's own site. On completion, the
+// completed document is the maker.
+HandOverRefusal CheckHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
+                              const QUrl &topPage);
+
+// The one line a refusal leaves in the log.
+QString HandOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress);

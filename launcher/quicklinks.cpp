@@ -1,5 +1,7 @@
 #include "launcher/quicklinks.h"
 
+#include "browser/addresspolicy.h"
+
 QString WindowOpenScript(std::string_view address)
 {
     QString literal;
@@ -38,7 +40,8 @@ QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column)
     if (!entry)
         return {};
     const std::optional<QuickLink> &link = LinkOf(*entry, column);
-    if (!link)
+    // Only web addresses leave the program, whichever way the link opens.
+    if (!link || !IsWebAddress(QUrl(QString::fromUtf8(link->Address.data(), qsizetype(link->Address.size())))))
         return {};
     switch (link->Mode) {
     case LinkOpenMode::OpenInShell:

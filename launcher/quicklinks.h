@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-// What a click on one of the launcher's four link buttons does for a channel.
+// What a click on one of the launcher's four link buttons does for a channel:
+// nothing for an address that is not on the web.
 struct QuickLinkAction {
     enum Kind { Nothing, Shell, PageScript, Navigate };
     Kind kind = Nothing;

@@ -1,4 +1,5 @@
 // The login page's hand-over read from any address the page can navigate to.
+#include "browser/addresspolicy.h"
 #include "launcher/handover.h"
 #include "tests/fuzz/fuzzcheck.h"
 
@@ -15,5 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string game = GameAddressOf(address);
     const std::size_t prefix = 1 + LoadGameMarker.size();
     FUZZ_CHECK(size > prefix ? game == address.substr(prefix) : game.empty());
+
+    // Whatever the page wrote, a hand-over it makes goes only to the web, and
+    // what is sent again only to its own site.
+    const QString url = QString::fromUtf8(address.data(), qsizetype(address.size()));
+    const QUrl page(QStringLiteral("http://www.partner.example/login"));
+    if (const auto request = HandOverBeforeNavigate(1, url, 0, QByteArrayLiteral("a=1"), QString())) {
+        if (CheckHandOver(*request, NavigationSource::Page, page, true, page) == HandOverRefusal::None) {
+            const QUrl target(request->start.address);
+            FUZZ_CHECK(request->start.address.isEmpty() || IsWebAddress(target));
+            FUZZ_CHECK(request->start.address.isEmpty() || SameSite(target, page));
+        }
+        FUZZ_CHECK(CheckHandOver(*request, NavigationSource::Other, page, true, page) != HandOverRefusal::None);
+    }
     return 0;
 }

@@ -100,8 +100,9 @@ const timer = setInterval(() => {
                                                     << "" << 1;
         QTest::newRow("load-game link of 18 bytes") << "client://loadgame|"
                                                     << "" << 1;
+        // A game address that is no web address starts no game.
         QTest::newRow("load-game link of 19 bytes") << "client://loadgame|x"
-                                                    << "" << 1;
+                                                    << "" << 0;
         QTest::newRow("malformed percent-escapes") << base + "/%zz%%%4?a=%E4%B8&b=%00&c=%"
                                                    << "" << 0;
         QTest::newRow("escaped marker is no hand-over") << base + "/x?client%3A%2F%2Floadgame%7Cx"

@@ -11,6 +11,8 @@ Q_DECLARE_METATYPE(HandOverKind)
 Q_DECLARE_METATYPE(ClaimStep)
 Q_DECLARE_METATYPE(StartKind)
 Q_DECLARE_METATYPE(LinkColumn)
+Q_DECLARE_METATYPE(NavigationSource)
+Q_DECLARE_METATYPE(HandOverRefusal)
 
 namespace {
 const QString kFeatures = "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');";
@@ -152,6 +154,110 @@ private slots:
         QCOMPARE(request->start.headers, resent ? headers : QString());
     }
 
+    // Who may hand over, and where to. The top page is www.partner.example's
+    // unless a row says otherwise.
+    void handOverCheck_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<NavigationSource>("source");
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<bool>("topLevel");
+        QTest::addColumn<QString>("topPage");
+        QTest::addColumn<HandOverRefusal>("refusal");
+        const QString top = "http://www.partner.example/login";
+        const QString link = "client://loadgame|";
+        const auto page = NavigationSource::Page;
+        const auto none = HandOverRefusal::None, scheme = HandOverRefusal::Scheme, maker = HandOverRefusal::Maker,
+                   site = HandOverRefusal::Site;
+        // The game address.
+        for (const char *game :
+             {"file:///tmp/evil.html", "javascript:fetch('/x')", "data:text/html,x",
+              "view-source:http://www.partner.example/", "chrome://gpu", "qrc:/launcher/x.png", "veldmoor-bridge:/a/1",
+              "veldmoor-flash://player/ruffle.js", "ftp://x.example/", "GAME", "http://", "http://[::1", "HTTP:/x"})
+            QTest::newRow(qPrintable(QString("to %1").arg(game)))
+                << link + game << false << page << top << true << top << scheme;
+        QTest::newRow("typed, to a file") << link + "file:///tmp/evil.html" << false << NavigationSource::Program
+                                          << QString() << true << top << scheme;
+        QTest::newRow("open mode of a file")
+            << "file:///tmp/evil.html?openmode=1" << false << page << top << true << top << scheme;
+        QTest::newRow("short link: a blank game window") << link << true << page << top << true << top << none;
+        QTest::newRow("https, capital scheme")
+            << link + "HTTPS://s1.game.example/x" << false << page << top << true << top << none;
+        // Who made it.
+        QTest::newRow("top page, to another site")
+            << link + "http://s1.game.example/x" << false << page << top << true << top << none;
+        QTest::newRow("frame of the same site") << link + "http://s1.game.example/x" << false << page
+                                                << "http://passport.partner.example" << false << top << none;
+        QTest::newRow("frame of another site") << link + "http://www.partner.example/x" << false << page
+                                               << "http://ads.other.example" << false << top << maker;
+        QTest::newRow("frame of a sibling under a public suffix")
+            << link + "http://a.co.uk/x" << false << page << "http://b.co.uk" << false << "http://a.co.uk/" << maker;
+        QTest::newRow("frame of an opaque origin")
+            << link + "http://www.partner.example/x" << false << page << "null" << false << top << maker;
+        QTest::newRow("frame on the same IP address")
+            << link + "http://127.0.0.1:8080/x" << false << page << "http://127.0.0.1:9000" << false
+            << "http://127.0.0.1:8080/login" << none;
+        QTest::newRow("frame on localhost under 127.0.0.1")
+            << link + "http://127.0.0.1:8080/x" << false << page << "http://localhost:8080" << false
+            << "http://127.0.0.1:8080/login" << maker;
+        QTest::newRow("maker unknown") << "http://www.partner.example/x?openmode=1" << false << NavigationSource::Other
+                                       << QString() << true << top << maker;
+        QTest::newRow("typed open mode, any site") << "http://s1.game.example/?openmode=1" << false
+                                                   << NavigationSource::Program << QString() << true << top << none;
+        // What is sent again.
+        QTest::newRow("post to the same site")
+            << link + "http://s1.partner.example/x" << true << page << top << true << top << none;
+        QTest::newRow("post to another site")
+            << link + "http://s1.game.example/x" << true << page << top << true << top << site;
+        QTest::newRow("frame's post to the top page's site")
+            << link + "http://www.partner.example/x" << true << page << "http://passport.partner.example" << false
+            << top << none;
+        QTest::newRow("open mode of the same site")
+            << "http://s1.partner.example/x?openmode=1" << false << page << top << true << top << none;
+        QTest::newRow("open mode of another site")
+            << "http://s1.game.example/x?openmode=1" << false << page << top << true << top << site;
+    }
+    void handOverCheck()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, post);
+        QFETCH(NavigationSource, source);
+        QFETCH(QString, maker);
+        QFETCH(bool, topLevel);
+        QFETCH(QString, topPage);
+        const auto request = HandOverBeforeNavigate(1, url, 0, post ? QByteArray("a=1") : QByteArray(), QString());
+        QVERIFY(request);
+        QTEST(CheckHandOver(*request, source, QUrl(maker), topLevel, QUrl(topPage)), "refusal");
+    }
+
+    // On completion the completed document made the hand-over.
+    void handOverCheckOnCompletion_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("topLevel");
+        QTest::addColumn<QString>("topPage");
+        QTest::addColumn<HandOverRefusal>("refusal");
+        const QString top = "http://www.partner.example/login";
+        // Its first 18 bytes cut off, this frame's address leaves a web address.
+        const QString frame = "http://o.example/?http://www.partner.example/x&lient://loadgame|";
+        QTest::newRow("top page") << "c" + QString(LoadGameMarker.data()) + "http://s1.game.example/x" << true << top
+                                  << HandOverRefusal::None;
+        QTest::newRow("frame of another site") << frame << false << top << HandOverRefusal::Maker;
+        QTest::newRow("frame of the same site") << frame << false << "http://www.o.example/" << HandOverRefusal::None;
+        QTest::newRow("not to a web address") << "http://www.partner.example/?lient://loadgame|file:///tmp/evil.html"
+                                              << true << top << HandOverRefusal::Scheme;
+    }
+    void handOverCheckOnCompletion()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, topLevel);
+        QFETCH(QString, topPage);
+        const auto request = HandOverOnCompletion(1, url);
+        QVERIFY(request);
+        QTEST(CheckHandOver(*request, NavigationSource::Page, QUrl(url), topLevel, QUrl(topPage)), "refusal");
+    }
+
     void loadingNotice_data()
     {
         QTest::addColumn<bool>("pending");
@@ -203,6 +309,10 @@ private slots:
         QTest::newRow("0 site") << 0 << LinkColumn::SiteLink << nothing << "";
         QTest::newRow("74 recharge") << 74 << LinkColumn::RechargeLink << nothing << "";
         QTest::newRow("204 forum") << 204 << LinkColumn::ForumLink << nothing << "";
+        // Only web addresses leave the program.
+        QTest::newRow("150 service, a messenger's scheme") << 150 << LinkColumn::ServiceLink << nothing << "";
+        QTest::newRow("150 forum") << 150 << LinkColumn::ForumLink << shell
+                                   << "http://bbs.partner150.example.org/veldmoor/";
     }
     void quickLinks()
     {

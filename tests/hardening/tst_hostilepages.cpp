@@ -1,0 +1,378 @@
+#include "programwindows.h"
+#include "tests/launcher/launcherfixture.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <functional>
+#include <httplib.h>
+#include <regex>
+
+namespace {
+
+QMutex warningsLock;
+QStringList warningsSeen;
+QtMessageHandler passOn = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg) {
+        QMutexLocker lock(&warningsLock);
+        warningsSeen << message;
+    }
+    passOn(type, context, message);
+}
+
+bool warned(const QString &text)
+{
+    QMutexLocker lock(&warningsLock);
+    return std::any_of(warningsSeen.begin(), warningsSeen.end(), [&](const QString &w) { return w.contains(text); });
+}
+
+// A script that sends the page to an address, written so that no quote in
+// the address can end the script's string.
+QString goTo(const QString &address, int delayMs = 300)
+{
+    return "<script>setTimeout(()=>{location.href=decodeURIComponent('"
+           + QString::fromLatin1(QUrl::toPercentEncoding(address)) + "')}," + QString::number(delayMs) + ")</script>";
+}
+
+// A link filling the whole page, for a real click anywhere on it.
+QString wholePageLink(const QString &attributes)
+{
+    return "<style>html,body{margin:0;height:100%}a{display:block;width:100%;height:100%}</style><a " + attributes
+           + ">go</a>";
+}
+
+// Clicks the middle of the page until the page shows it heard: a page takes
+// no input before its first picture, a frame of another process a little later.
+bool clickUntil(WebBrowser *browser, const std::function<bool()> &heard)
+{
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        QWidget *surface = browser->view()->focusProxy();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
+        if (QTest::qWaitFor(heard, 1000))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Pages, frames and their servers act as an attacker would; the program keeps
+// them to the web, and the hand-over to the login page's own site.
+class TestHostilePages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        passOn = qInstallMessageHandler(recordWarning);
+        // Named sites reach the fixture server as a proxy; loopback addresses
+        // are reached directly.
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
+        // The desktop's URL opener is a stand-in that writes down what it gets.
+        QFile opener(bin.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(openedLog()).toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
+        // A local page that calls the server if it ever runs.
+        QFile evil(evilPath());
+        QVERIFY(evil.open(QIODevice::WriteOnly));
+        evil.write(QString("<title>evil</title><img src='%1'><script>fetch('%2')</script>")
+                       .arg(q(server.url("/ran?img")), q(server.url("/ran?script")))
+                       .toUtf8());
+        server.page(route("/alive"), "<title>alive</title>alive");
+        server.page(route("/clicked"), "");
+        server.page(route("/ran"), "");
+    }
+    void init()
+    {
+        server.clearRequests();
+        QFile::remove(openedLog());
+        QMutexLocker lock(&warningsLock);
+        warningsSeen.clear();
+    }
+
+    // A load-game link or open-mode address of any other scheme starts no
+    // game: the launcher keeps its page, the game window loads nothing, and
+    // the log names the scheme.
+    void handOverOnlyToTheWeb_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("scheme");
+        const QString link = "client://loadgame|";
+        const QString ran = q(server.url("/ran?"));
+        const QString file = QUrl::fromLocalFile(evilPath()).toString();
+        QTest::newRow("file") << link + file << "file:";
+        QTest::newRow("javascript") << link + "javascript:fetch('" + ran + "js')"
+                                    << "javascript:";
+        QTest::newRow("data") << link + "data:text/html,<script>fetch('" + ran + "data')</script>"
+                              << "data:";
+        QTest::newRow("view-source") << link + "view-source:" + file << "view-source:";
+        QTest::newRow("engine page") << link + "chrome://gpu"
+                                     << "chrome:";
+        QTest::newRow("program resource") << link + "qrc:/launcher/background.png"
+                                          << "qrc:";
+        QTest::newRow("program's bridge") << link + "veldmoor-bridge:/0/1"
+                                          << "veldmoor-bridge:";
+        QTest::newRow("program's player") << link + "veldmoor-flash://player/ruffle.js"
+                                          << "veldmoor-flash:";
+        QTest::newRow("does not parse") << link + "http://[::1"
+                                        << "does not parse";
+    }
+    void handOverOnlyToTheWeb()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, scheme);
+        const std::string login = "/login/" + std::to_string(++pages);
+        server.page(route(login), ("<title>login</title>" + goTo(address)).toStdString());
+        ProgramWindows p;
+        p.open(ProgramWindows::Launcher, q(server.url(login)));
+        QTRY_VERIFY_WITH_TIMEOUT(warned(scheme), 15000);
+        QTest::qWait(1500);
+        QVERIFY(!GameStarted);
+        QVERIFY(p.launcher.isVisible());
+        QVERIFY(!p.game.isVisible());
+        QCOMPARE(p.launcher.WebBrowser1->LocationURL(), q(server.url(login)));
+        QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
+        QVERIFY(hits("/ran") == 0);
+    }
+
+    // Neither window loads a local file, whoever asks, and pages cannot read
+    // the player's files.
+    void noLocalFiles_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("launcher") << int(ProgramWindows::Launcher);
+        QTest::newRow("game window") << int(ProgramWindows::Game);
+    }
+    void noLocalFiles()
+    {
+        QFETCH(int, window);
+        QVERIFY(!TestProfile().profile()->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        p.open(which, QUrl::fromLocalFile(evilPath()).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(warned("scheme file:"), 15000);
+        QTest::qWait(1500);
+        QVERIFY(hits("/ran") == 0);
+        QVERIFY(!p.browserOf(which)->LocationURL().startsWith("file:"));
+        QVERIFY(stillServes(p.browserOf(which), q(server.url("/alive"))));
+    }
+
+    // A frame of the login page's own site hands over as the page does; a
+    // frame of another site does not, and nothing the game window sends
+    // carries the player's strict cookie of a site the frame is not of. An @
+    // in an address stands for a path of the row's own.
+    void framesOfTheSiteOnly_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("framePage");
+        QTest::addColumn<bool>("handsOver");
+        const QString partner = "http://www.partner.example/login@";
+        const QString passport = "http://passport.partner.example/frame@";
+        const QString ads = "http://ads.other.example/frame@";
+        const QString postToPartnerGame
+            = "<form method=post action='client://loadgame|http://www.partner.example/game'>"
+              "<input name=user value=ann></form>"
+              "<script>onload=()=>document.forms[0].submit()</script>";
+        QTest::newRow("same site, posts") << partner << passport << postToPartnerGame << true;
+        QTest::newRow("another site, posts") << partner << ads << postToPartnerGame << false;
+        QTest::newRow("another site, load-game link")
+            << partner << ads << goTo("client://loadgame|http://www.partner.example/game") << false;
+        QTest::newRow("another site, own address with open mode") << partner << ads + "?openmode=1"
+                                                                  << "<title>ad</title>" << false;
+        QTest::newRow("another site, a click sends the top page to open mode")
+            << partner << ads
+            << wholePageLink("href='#' onclick=\"top.location='http://www.partner.example/game?openmode=1';"
+                             "return false\"")
+            << false;
+        // The player's strict cookie is on localhost; the login page on 127.0.0.1.
+        const QString login = q(server.url("/strict/login@"));
+        const QString local = QString("http://localhost:%1").arg(server.port());
+        QTest::newRow("localhost under 127.0.0.1, own address with open mode")
+            << login << local + "/strict/frame@?openmode=1"
+            << "<title>frame</title>" << false;
+        QTest::newRow("localhost under 127.0.0.1, posts")
+            << login << local + "/strict/frame@"
+            << "<form method=post action='client://loadgame|" + local
+                   + "/strict/steal'><input name=a "
+                     "value=1></form><script>onload=()=>document.forms[0].submit()</script>"
+            << false;
+    }
+    void framesOfTheSiteOnly()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, frame);
+        QFETCH(QString, framePage);
+        QFETCH(bool, handsOver);
+        const QString row = "/" + QString::number(++pages);
+        top.replace("@", row);
+        frame.replace("@", row);
+        // Requests through the proxy name their site, direct ones only their path.
+        const auto serve = [&](const QString &url, const QString &body) {
+            const QUrl address(url);
+            const bool direct = address.host() == "127.0.0.1" || address.host() == "localhost";
+            server.page(direct
+                            ? route(address.path().toStdString())
+                            : QString(address.adjusted(QUrl::RemoveQuery).toString()).replace(".", "\\.").toStdString(),
+                        body.toStdString());
+        };
+        serve(top, "<title>login</title><style>html,body,iframe{margin:0;border:0;width:100%;height:100%;"
+                   "display:block}</style><iframe src='"
+                       + frame + "'></iframe>");
+        serve(frame, framePage);
+        server.handle(route("/strict/setcookie"), [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Set-Cookie", "player=strict; SameSite=Strict; Path=/");
+            res.set_content("<title>cookie</title>", "text/html");
+        });
+        server.page("http://www\\.partner\\.example/game", "<title>game</title>");
+        ProgramWindows p;
+        // The player logged in on localhost before.
+        p.open(ProgramWindows::Launcher, QString("http://localhost:%1/strict/setcookie").arg(server.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->page()->title(), QString("cookie"), 15000);
+        server.clearRequests();
+        bool frameUp = false;
+        connect(p.launcher.WebBrowser1, &WebBrowser::DocumentComplete, this,
+                [&](bool topLevel, const QString &url) { frameUp = frameUp || (!topLevel && url == frame); });
+        p.open(ProgramWindows::Launcher, top);
+        if (handsOver) {
+            QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("http://www.partner.example/game").size(), size_t(1), 15000);
+            const auto request = server.requestsTo("http://www.partner.example/game")[0];
+            QCOMPARE(q(request.method), QString("POST"));
+            QCOMPARE(q(request.body), QString("user=ann"));
+            return;
+        }
+        // Frames that wait for a click get one.
+        QTRY_VERIFY_WITH_TIMEOUT(frameUp || warned("hand-over"), 15000);
+        QVERIFY(warned("hand-over") || clickUntil(p.launcher.WebBrowser1, [] { return warned("hand-over"); }));
+        QVERIFY2(!GameStarted, "a frame of another site handed over");
+        QTest::qWait(1500);
+        QVERIFY(!GameStarted);
+        QVERIFY(!p.game.isVisible());
+        QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
+        QCOMPARE(p.launcher.WebBrowser1->LocationURL(), top);
+        for (const auto &r : server.requests())
+            QVERIFY2(r.header("Cookie").find("player=strict") == std::string::npos, r.target.c_str());
+    }
+
+    // What a page's link, redirect or frame asks of another program goes
+    // nowhere: the desktop's opener never hears of it, in either window.
+    void pagesOpenNoPrograms_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("page");
+        const QString local = QString("http://localhost:%1").arg(server.port());
+        for (const auto &[window, name] :
+             {std::pair(ProgramWindows::Launcher, "launcher"), std::pair(ProgramWindows::Game, "game window")}) {
+            QTest::newRow(qPrintable(QString("%1, redirect").arg(name)))
+                << int(window) << wholePageLink("href='/redirect' onmousedown=\"fetch('/clicked')\"");
+            QTest::newRow(qPrintable(QString("%1, new window").arg(name)))
+                << int(window)
+                << wholePageLink("href='veldmoor-test://blank' target=_blank onmousedown=\"fetch('/clicked')\"");
+            QTest::newRow(qPrintable(QString("%1, frame of another site sends the top page").arg(name)))
+                << int(window)
+                << "<style>html,body,iframe{margin:0;border:0;width:100%;height:100%;display:block}</style>"
+                   "<iframe src='"
+                       + local + "/topsetter'></iframe>";
+        }
+    }
+    void pagesOpenNoPrograms()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, page);
+        const std::string path = "/programs/" + std::to_string(++pages);
+        server.page(route(path), ("<title>links</title>" + page).toStdString());
+        server.handle(route("/redirect"), [](const httplib::Request &, httplib::Response &res) {
+            res.set_redirect("veldmoor-test://redirect");
+        });
+        server.page(route("/topsetter"), wholePageLink("href='#' onmousedown=\"fetch('/clicked')\" "
+                                                       "onclick=\"top.location='veldmoor-test://frame';return false\"")
+                                             .toStdString());
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        WebBrowser *browser = p.browserOf(which);
+        const bool framed = page.contains("<iframe");
+        bool frameUp = false;
+        connect(browser, &WebBrowser::DocumentComplete, this, [&](bool topLevel, const QString &url) {
+            frameUp = frameUp || (!topLevel && url.endsWith("/topsetter"));
+        });
+        p.open(which, q(server.url(path)));
+        QVERIFY(QTest::qWaitForWindowExposed(browser->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser->ReadyState() == 4 && browser->LocationURL() == q(server.url(path)) && (frameUp || !framed), 15000);
+        QVERIFY(clickUntil(browser, [this] { return hits("/clicked") > 0; }));
+        QTest::qWait(2500);
+        QCOMPARE(opened(), QStringList());
+    }
+
+    // The quick link's script runs where the page cannot reach it: a page
+    // that replaces window.open does not learn of the click, and the popup
+    // shows the channel's own address.
+    void quickLinkCannotBeHijacked()
+    {
+        server.page(route("/hijack"), "<title>hijack</title><script>"
+                                      "const fake = () => { fetch('/hijacked'); return null; };"
+                                      "window.open = fake; Window.prototype.open = fake;"
+                                      "</script>");
+        TForm1 launcher(TestProfile(), 3);
+        launcher.show();
+        QList<WebBrowser *> popups;
+        connect(launcher.WebBrowser1, &WebBrowser::PopupOpened, this, [&](WebBrowser *b) { popups << b; });
+        launcher.WebBrowser1->Navigate(q(server.url("/hijack")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            launcher.WebBrowser1->ReadyState() == 4 && launcher.WebBrowser1->page()->title() == "hijack", 15000);
+        QTest::mouseClick(buttonOf(launcher, LinkColumn::RechargeLink), Qt::LeftButton, {}, QPoint(60, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(popups.size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(popups[0]->page()->requestedUrl(), QUrl(address(3, LinkColumn::RechargeLink)), 15000);
+        QVERIFY(hits("/hijacked") == 0);
+        for (WebBrowser *popup : popups)
+            delete popup->window();
+    }
+
+private:
+    // The proxy hands the server loopback requests with their whole address,
+    // and the engine may reach it directly with their path: a pattern for
+    // both, and the requests either way.
+    std::string route(const std::string &path) const
+    {
+        return "(http://(127\\.0\\.0\\.1|localhost):" + std::to_string(server.port()) + ")?"
+               + std::regex_replace(path, std::regex("\\."), "\\.");
+    }
+    size_t hits(const std::string &path) const
+    {
+        const std::string tail = ":" + std::to_string(server.port()) + path;
+        const auto requests = server.requests();
+        return size_t(std::count_if(requests.begin(), requests.end(), [&](const FixtureServer::Request &r) {
+            return r.path == path || (r.path.size() > tail.size() && r.path.ends_with(tail));
+        }));
+    }
+    QString openedLog() const { return bin.filePath("opened.txt"); }
+    QString evilPath() const { return bin.filePath("evil.html"); }
+    QStringList opened() const
+    {
+        QFile log(openedLog());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    FixtureServer server;
+    QTemporaryDir bin;
+    int pages = 0;
+};
+
+VELDMOOR_TEST_MAIN(TestHostilePages)
+#include "tst_hostilepages.moc"
