@@ -7,6 +7,7 @@
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
 #include "controls/skinparts.h"
+#include "game/GameForm.h"
 #include "game/messagehook.h"
 #include "launcher/desktopshortcut.h"
 #include "launcher/gamehandover.h"
@@ -16,6 +17,7 @@
 #include "launcher/windowshape.h"
 #include "platform/shellopen.h"
 #include "platform/windowsystem.h"
+#include "platform/workarea.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 std::int32_t ChannelId = 0;
@@ -39,6 +42,8 @@ const QString kLoadingNotice[] = {
     kBackgroundScript,
     QStringLiteral("document.body.scroll='no';"),
 };
+
+const QRect kDesignedGeometry(360, 125, 1134, 691);
 
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
 
@@ -64,7 +69,8 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     Q_INIT_RESOURCE(launcher);
 
     setWindowTitle(QStringLiteral("Veldmoor"));
-    setGeometry(360, 125, 1134, 691);
+    // As designed where the screen's work area holds it; small screens move it in.
+    setGeometry(FitToWorkArea(kDesignedGeometry, QGuiApplication::primaryScreen()->availableGeometry()));
     // Pure blue is the see-through colour; the mask below keeps it from ever showing.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -146,6 +152,10 @@ void TForm1::LetGoOfWindow()
 void TForm1::setGameWindow(TForm2 *gameWindow)
 {
     m_handOver->setGameWindow(gameWindow);
+    // The launcher lets go of its window after the hand-over, and with it of
+    // its children's: windows the login page opened, such as the recharge
+    // page, belong to the game window, which lasts as long as the program.
+    WebBrowser1->SetPopupOwner(gameWindow);
 }
 
 void TForm1::FormCreate()
@@ -257,6 +267,9 @@ void TForm1::WebBrowser1DocumentComplete()
     if (GameStarted || WebBrowser1->Busy())
         return;
     RunPageScript(kBackgroundScript);
+    // The title usually comes before the load ends, when the title change
+    // cannot hide them yet: a login page taller than the panel would keep them.
+    HidePageScrollbars(WebBrowser1);
     // Overhangs the black frame by three pixels on both sides.
     WebBrowser1->move(-3, WebBrowser1->y());
     // Once the partner's page is up: a second page process starting while
