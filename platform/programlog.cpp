@@ -29,11 +29,11 @@ QString LogSafeText(const QString &text)
     qsizetype from = 0;
     for (auto it = address.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        safe += QStringView(text).mid(from, match.capturedStart() - from);
+        safe += text.mid(from, match.capturedStart() - from);
         safe += AddressForLog(match.captured());
         from = match.capturedEnd();
     }
-    return safe + QStringView(text).mid(from);
+    return safe + text.mid(from);
 }
 
 QString ProgramLogFolder()
@@ -108,9 +108,9 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
 {
     // The pages' console messages are the pages' own.
     if (type != QtDebugMsg && qstrcmp(context.category, "js") != 0) {
-        const QString line = QStringLiteral("%1 %2 %3\n").arg(
-            QDateTime::currentDateTime().toString(Qt::ISODateWithMs), QLatin1String(levelName(type)),
-            LogSafeText(message));
+        const QString line = QStringLiteral("%1 %2 %3\n")
+                                 .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                      QLatin1String(levelName(type)), LogSafeText(message));
         SharedLog &log = sharedLog();
         const QMutexLocker lock(&log.mutex);
         if (log.file)

@@ -82,8 +82,8 @@ private slots:
             // The manager announces the work area once it runs; the panel then shrinks it.
             QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains("="), 20000);
             tray.process->setProcessEnvironment(environment);
-            tray.process->start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "request",
-                                           "--height", "24"});
+            tray.process->start("trayer", {"--edge", "bottom", "--align", "right", "--SetPartialStrut", "true",
+                                           "--widthtype", "request", "--height", "24"});
             const QString shrunk = QStringLiteral("0, 0, %1, %2").arg(screen.width()).arg(screen.height() - 24);
             QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains(shrunk), 20000);
         }
@@ -101,8 +101,7 @@ private slots:
         QString window;
         QTRY_VERIFY_WITH_TIMEOUT(
             !(window = run("xdotool",
-                           {"search", "--onlyvisible", "--pid", QString::number(program.process->processId())},
-                           display)
+                           {"search", "--onlyvisible", "--pid", QString::number(program.process->processId())}, display)
                            .trimmed())
                  .isEmpty(),
             30000);

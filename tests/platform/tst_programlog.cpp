@@ -17,14 +17,20 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::newRow("query and fragment") << "http://127.0.0.1:8080/login?user=ann&token=x#top"
                                             << "http://127.0.0.1:8080/login";
-        QTest::newRow("fragment only") << "https://pay.example.org/recharge#account=7" << "https://pay.example.org/recharge";
-        QTest::newRow("user and password") << "http://ann:secret@example.org/game?a=1" << "http://example.org/game";
-        QTest::newRow("@ in the path stays") << "http://example.org/u/@ann" << "http://example.org/u/@ann";
-        QTest::newRow("@ in the query goes") << "http://example.org/?mail=a@b.c" << "http://example.org/";
+        QTest::newRow("fragment only") << "https://pay.example.org/recharge#account=7"
+                                       << "https://pay.example.org/recharge";
+        QTest::newRow("user and password") << "http://ann:secret@example.org/game?a=1"
+                                           << "http://example.org/game";
+        QTest::newRow("@ in the path stays") << "http://example.org/u/@ann"
+                                             << "http://example.org/u/@ann";
+        QTest::newRow("@ in the query goes") << "http://example.org/?mail=a@b.c"
+                                             << "http://example.org/";
         QTest::newRow("load-game link") << "client://loadgame|http://127.0.0.1/game?server=1&sid=abc"
                                         << "client://loadgame|http://127.0.0.1/game";
-        QTest::newRow("plain") << "about:blank" << "about:blank";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "about:blank"
+                               << "about:blank";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void addressForLog()
     {
@@ -80,7 +86,8 @@ private slots:
         {
             LogFile log(path, 1000);
             for (int i = 0; i < 95; ++i)
-                log.write(QStringLiteral("line %1 ..............................\n").arg(i, 3, 10, QChar('0')).toUtf8());
+                log.write(
+                    QStringLiteral("line %1 ..............................\n").arg(i, 3, 10, QChar('0')).toUtf8());
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
         QFile current(path), older(path + ".1");
@@ -90,9 +97,8 @@ private slots:
         QVERIFY(newest.endsWith("line 094 ..............................\n"));
         // The older file ends where the log begins.
         const int first = newest.mid(5, 3).toInt();
-        QVERIFY(older.readAll().endsWith(QStringLiteral("line %1 ..............................\n")
-                                             .arg(first - 1, 3, 10, QChar('0'))
-                                             .toUtf8()));
+        QVERIFY(older.readAll().endsWith(
+            QStringLiteral("line %1 ..............................\n").arg(first - 1, 3, 10, QChar('0')).toUtf8()));
         // A new start appends to what is there.
         const qint64 before = QFileInfo(path).size();
         LogFile(path, 1000).write("again\n");
