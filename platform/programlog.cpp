@@ -108,13 +108,16 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
 {
     // The pages' console messages are the pages' own.
     if (type != QtDebugMsg && qstrcmp(context.category, "js") != 0) {
-        const QString line = QStringLiteral("%1 %2 %3\n")
-                                 .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                      QLatin1String(levelName(type)), LogSafeText(message));
+        // Each line of a message gets the time and level.
+        const QString head = QStringLiteral("%1 %2 ").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                                          QLatin1String(levelName(type)));
+        QByteArray lines;
+        for (const QString &line : LogSafeText(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines += (head + line + QLatin1Char('\n')).toUtf8();
         SharedLog &log = sharedLog();
         const QMutexLocker lock(&log.mutex);
         if (log.file)
-            log.file->write(line.toUtf8());
+            log.file->write(lines);
     }
     previousHandler(type, context, message);
 }

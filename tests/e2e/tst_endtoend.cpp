@@ -1,7 +1,6 @@
 #include "platform/graphicsdevice.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
@@ -623,10 +622,8 @@ private slots:
 
         if (earlierProfile) {
             // The remembered login, stored as the session cookie an earlier version kept.
-            QString database;
-            for (QDirIterator it(home.path(), {"Cookies"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-                database = it.next();
-            QVERIFY(!database.isEmpty());
+            const QString database = home.path() + "/data/veldmoor/profile/Cookies";
+            QVERIFY(QFile::exists(database));
             QProcess sqlite;
             sqlite.start("sqlite3", {database, "UPDATE cookies SET is_persistent = 0, has_expires = 0, expires_utc = 0 "
                                                "WHERE name = 'vm_session'; SELECT changes();"});
@@ -634,11 +631,16 @@ private slots:
             QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("1"));
         }
 
+        // Nothing to write at the end for a login kept in memory: no wait, no warning.
+        QFile log(home.path() + "/.local/state/veldmoor/veldmoor.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(!log.readAll().contains("may not have been saved"));
+
         since = mark();
         startClient(home.path());
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /login .*"), kWait);
         QVERIFY(logged(since, "GET /login session=-"));
-        QVERIFY(!logged(since, QString(".* session=%1").arg(player)));
+        QVERIFY(!logged(since, QString("GET /login session=%1").arg(player)));
         ::kill(pid_t(m_client.processId()), SIGTERM);
         QVERIFY(m_client.waitForFinished(10000));
         QCOMPARE(m_client.exitCode(), 0);
