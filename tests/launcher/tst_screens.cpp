@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -40,6 +41,46 @@ struct Child {
     }
 };
 
+// Where `program` shows its first window on `display`, in the screen's
+// pixels: once `placed` holds for it, or as it is after a generous wait.
+QRect shownWindow(const QString &program, const QStringList &arguments, const QString &display, int scale,
+                  const std::function<bool(const QRect &)> &placed)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("HOME", home.path());
+    for (const char *folder :
+         {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "VELDMOOR_TEST_HOME"})
+        environment.remove(folder);
+    environment.insert("QT_SCALE_FACTOR", QString::number(scale));
+    Child shown;
+    shown.process->setProcessEnvironment(environment);
+    shown.process->start(program, arguments);
+    if (!shown.process->waitForStarted())
+        return {};
+    // Placed once, as it is mapped.
+    static const QRegularExpression geometry("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)",
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch match;
+    QRect shownAt;
+    QTest::qWaitFor(
+        [&] {
+            const QString window
+                = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shown.process->processId())},
+                      display)
+                      .section('\n', 0, 0);
+            if (window.isEmpty()
+                || !(match = geometry.match(run("xdotool", {"getwindowgeometry", window}, display))).hasMatch())
+                return false;
+            shownAt = QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                            match.captured(4).toInt());
+            return placed(shownAt);
+        },
+        30000);
+    return shownAt;
+}
+
 } // namespace
 
 class TestScreens : public QObject
@@ -51,14 +92,23 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("panel"); // a 24-pixel panel along the bottom
         QTest::addColumn<int>("scale");
-        QTest::addColumn<QPoint>("position"); // in the screen's own pixels
+        // In the screen's own pixels: the launcher's position, the game window's geometries.
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QRect>("game");
+        QTest::addColumn<QRect>("gameMaximised");
 
-        QTest::newRow("1920x1080, panel: as designed") << QSize(1920, 1080) << true << 1 << QPoint(360, 125);
-        QTest::newRow("1366x768") << QSize(1366, 768) << false << 1 << QPoint(232, 77);
-        QTest::newRow("1366x768, panel") << QSize(1366, 768) << true << 1 << QPoint(232, 53);
-        QTest::newRow("1280x720") << QSize(1280, 720) << false << 1 << QPoint(146, 29);
-        QTest::newRow("1280x720, panel") << QSize(1280, 720) << true << 1 << QPoint(146, 5);
-        QTest::newRow("2732x1536 at 2x") << QSize(2732, 1536) << false << 2 << QPoint(464, 154);
+        QTest::newRow("1920x1080, panel: as designed") << QSize(1920, 1080) << true << 1 << QPoint(360, 125)
+                                                       << QRect(192, 106, 1536, 844) << QRect(0, 0, 1920, 1056);
+        QTest::newRow("1366x768") << QSize(1366, 768) << false << 1 << QPoint(232, 77) << QRect(137, 77, 1092, 614)
+                                  << QRect(0, 0, 1366, 768);
+        QTest::newRow("1366x768, panel") << QSize(1366, 768) << true << 1 << QPoint(232, 53)
+                                         << QRect(137, 72, 1092, 600) << QRect(0, 0, 1366, 744);
+        QTest::newRow("1280x720") << QSize(1280, 720) << false << 1 << QPoint(146, 29) << QRect(128, 60, 1024, 600)
+                                  << QRect(0, 0, 1280, 720);
+        QTest::newRow("1280x720, panel") << QSize(1280, 720) << true << 1 << QPoint(146, 5) << QRect(128, 48, 1024, 600)
+                                         << QRect(0, 0, 1280, 696);
+        QTest::newRow("2732x1536 at 2x") << QSize(2732, 1536) << false << 2 << QPoint(464, 154)
+                                         << QRect(274, 154, 2184, 1228) << QRect(0, 0, 2732, 1536);
     }
     void launcherFitsTheScreen()
     {
@@ -73,7 +123,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server.process->canReadLine(), 20000);
         const QString display = ":" + QString::fromLatin1(server.process->readLine()).trimmed();
 
-        Child manager, tray, program;
+        Child manager, tray;
         if (panel) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("DISPLAY", display);
@@ -88,37 +138,19 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains(shrunk), 20000);
         }
 
-        QTemporaryDir home;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display);
-        environment.insert("HOME", home.path());
-        for (const char *folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
-            environment.remove(folder);
-        environment.insert("QT_SCALE_FACTOR", QString::number(scale));
-        program.process->setProcessEnvironment(environment);
-        program.process->start(VELDMOOR_PROGRAM, {});
-        QVERIFY(program.process->waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = run("xdotool",
-                           {"search", "--onlyvisible", "--pid", QString::number(program.process->processId())}, display)
-                           .trimmed())
-                 .isEmpty(),
-            30000);
-        // Placed once, as it is mapped.
-        const QRegularExpression geometry("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)",
-                                          QRegularExpression::DotMatchesEverythingOption);
-        QRegularExpressionMatch match;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (match = geometry.match(run("xdotool", {"getwindowgeometry", window.section('\n', 0, 0)}, display)))
-                .hasMatch(),
-            20000);
-        const QRect placed(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
-                           match.captured(4).toInt());
+        const QRect placed = shownWindow(VELDMOOR_PROGRAM, {}, display, scale,
+                                         [&](const QRect &at) { return at.size() == QSize(1134, 691) * scale; });
         QCOMPARE(placed.size(), QSize(1134, 691) * scale);
         QTEST(placed.topLeft(), "position");
         // The whole launcher, its close button at (1050, 60) included, is on the screen.
         QVERIFY2(QRect(QPoint(0, 0), screen).contains(placed), qPrintable(QDebug::toString(placed)));
+
+        // The game window, normal and maximised (channel 6 starts it so), within the work area.
+        QFETCH(QRect, game);
+        QFETCH(QRect, gameMaximised);
+        const auto at = [](const QRect &expected) { return [=](const QRect &shown) { return shown == expected; }; };
+        QCOMPARE(shownWindow(GAME_PROGRAM, {"3", "about:blank"}, display, scale, at(game)), game);
+        QCOMPARE(shownWindow(GAME_PROGRAM, {"6", "about:blank"}, display, scale, at(gameMaximised)), gameMaximised);
     }
 };
 
