@@ -352,7 +352,7 @@ bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 QWebEnginePage *WebBrowser::createPopup()
 {
     auto *browser = new WebBrowser(m_profile);
-    auto *popup = new PopupWindow(m_popupOwner ? m_popupOwner.get() : window(), browser, browser->page());
+    auto *popup = new PopupWindow(window(), browser, browser->page());
     popup->show();
     emit PopupOpened(browser);
     return browser->page();

@@ -81,11 +81,6 @@ public:
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }
 
-    // The window that the page's own windows (window.open) belong to; the
-    // control's own window when none is set. A window that goes before the
-    // program ends hands its pages' windows to one that lasts.
-    void SetPopupOwner(QWidget *owner) { m_popupOwner = owner; }
-
 signals:
     void BeforeNavigate2(NavigationRequest &request);
     void DownloadBegin();
@@ -125,7 +120,6 @@ private:
 
     BrowserProfile &m_profile;
     QPointer<NavigationBridge> m_bridge;
-    QPointer<QWidget> m_popupOwner;
     QWebEngineView *m_view;
     BrowserPage *m_page;
     QLabel *m_restartNotice = nullptr;

@@ -7,7 +7,6 @@
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
 #include "controls/skinparts.h"
-#include "game/GameForm.h"
 #include "game/messagehook.h"
 #include "launcher/desktopshortcut.h"
 #include "launcher/gamehandover.h"
@@ -152,10 +151,6 @@ void TForm1::LetGoOfWindow()
 void TForm1::setGameWindow(TForm2 *gameWindow)
 {
     m_handOver->setGameWindow(gameWindow);
-    // The launcher lets go of its window after the hand-over, and with it of
-    // its children's: windows the login page opened, such as the recharge
-    // page, belong to the game window, which lasts as long as the program.
-    WebBrowser1->SetPopupOwner(gameWindow);
 }
 
 void TForm1::FormCreate()

@@ -575,6 +575,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(isVisible(recharge->id));
+        // Past the moment the launcher has let go of its window and its page.
+        QTest::qWait(3000);
+        QVERIFY(isVisible(recharge->id));
         since = mark();
         QVERIFY(retryUntil(
             [&] {
