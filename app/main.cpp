@@ -4,19 +4,37 @@
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
 #include "platform/freedmemory.h"
+#include "platform/graphicsdevice.h"
+#include "platform/programlog.h"
 #include "platform/qttranslations.h"
 #include "platform/sessionsignals.h"
 #include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QQuickWindow>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <exception>
 
 namespace {
 
 void showStartupError(const QString &message)
 {
+    qCritical().noquote() << QStringLiteral("Veldmoor: could not start: %1").arg(message);
     QMessageBox::critical(nullptr, QStringLiteral("Veldmoor"), message);
+}
+
+// What support asks first: which program, on which system, draws how.
+void logStart()
+{
+    qInfo().noquote() << QStringLiteral("Veldmoor %1, channel %2, Qt %3, engine %4 (Chromium %5), window system %6, "
+                                        "drawing %7")
+                             .arg(QStringLiteral(VELDMOOR_VERSION))
+                             .arg(CHANNEL_ID)
+                             .arg(QLatin1String(qVersion()), QLatin1String(qWebEngineVersion()),
+                                  QLatin1String(qWebEngineChromiumVersion()), QGuiApplication::platformName(),
+                                  DrawingPath(QQuickWindow::graphicsApi() == QSGRendererInterface::Software,
+                                              HasGraphicsDevice()));
 }
 
 } // namespace
@@ -25,6 +43,7 @@ int main(int, char **argv)
 {
     ReturnFreedBlocksPromptly();
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
+    InstallProgramLog(ProgramLogFolder());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SecureEngineEnvironment();
     ChooseRendering();
@@ -35,6 +54,7 @@ int main(int, char **argv)
     int argc = 1;
     QApplication app(argc, argv);
     InstallQtTranslations();
+    logStart();
     // A steady text caret: a blinking one has the engine redraw the page twice
     // a second, which was all a launcher left open on its login page cost.
     // The engine takes the setting when it makes a page, so it is set first.
@@ -56,7 +76,8 @@ int main(int, char **argv)
         launcher.show();
         app.exec();
     } catch (const std::exception &error) {
-        showStartupError(QString::fromLocal8Bit(error.what()));
+        // The program's own messages are UTF-8.
+        showStartupError(QString::fromUtf8(error.what()));
     } catch (...) {
         showStartupError(QString());
     }

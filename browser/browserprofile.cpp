@@ -24,7 +24,7 @@ BrowserProfile::BrowserProfile()
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     m_folder = ClaimProfileFolder(data);
     if (m_folder.name.isEmpty())
-        throw std::runtime_error("Too many copies of Veldmoor are running: close one and start again.");
+        throw std::runtime_error("同时运行的Veldmoor太多了：请关闭一个后再启动。");
     const QString storage = QDir(data).filePath(m_folder.name);
     if (const QString aside = SetAsideBrokenCookies(storage); !aside.isEmpty())
         qWarning().noquote() << QStringLiteral("Veldmoor: the saved logins could not be read; the file is kept as %1 "
@@ -43,8 +43,12 @@ BrowserProfile::BrowserProfile()
                                         .arg(QDir::toNativeSeparators(folder), problem);
         }
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    // Partners log players in with session cookies; keep them across starts.
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    // Each cookie lives as long as its site says: a login without "remember
+    // me" is a session cookie, which ends with the program, so that the next
+    // person at a shared computer is not logged in as this player. As it
+    // starts, the engine also drops the session cookies an earlier version
+    // of the program kept.
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     // Pages neither hand addresses to the desktop's programs nor read the
     // player's files.
     m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);

@@ -13,7 +13,7 @@ ProfileCookies *ProfileCookies::of(QWebEngineProfile *profile)
 ProfileCookies::ProfileCookies(QWebEngineProfile *profile) : QObject(profile), m_store(profile->cookieStore())
 {
     connect(m_store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &cookie) {
-        m_lastChange = QDateTime::currentDateTime();
+        noteChange(cookie);
         for (QNetworkCookie &known : m_cookies)
             if (known.hasSameIdentifier(cookie)) {
                 known = cookie;
@@ -22,10 +22,16 @@ ProfileCookies::ProfileCookies(QWebEngineProfile *profile) : QObject(profile), m
         m_cookies << cookie;
     });
     connect(m_store, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie &cookie) {
-        m_lastChange = QDateTime::currentDateTime();
+        noteChange(cookie);
         m_cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
     });
     m_store->loadAllCookies();
+}
+
+void ProfileCookies::noteChange(const QNetworkCookie &cookie)
+{
+    if (!cookie.isSessionCookie())
+        m_lastChange = QDateTime::currentDateTime();
 }
 
 void ProfileCookies::remove(const QNetworkCookie &cookie)

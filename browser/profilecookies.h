@@ -19,13 +19,15 @@ public:
     static ProfileCookies *of(QWebEngineProfile *profile);
 
     const QList<QNetworkCookie> &cookies() const { return m_cookies; }
-    // When the store last told of a cookie, added, changed or removed;
-    // invalid when it never has.
+    // When the store last told of a cookie it keeps on disk, added, changed
+    // or removed; invalid when it never has. Session cookies live in memory
+    // only.
     const QDateTime &lastChange() const { return m_lastChange; }
     void remove(const QNetworkCookie &cookie);
 
 private:
     explicit ProfileCookies(QWebEngineProfile *profile);
+    void noteChange(const QNetworkCookie &cookie);
 
     QWebEngineCookieStore *m_store;
     QList<QNetworkCookie> m_cookies;

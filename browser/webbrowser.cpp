@@ -420,6 +420,9 @@ void WebBrowser::handleRendererGone(int status)
     }
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
+    qWarning().noquote() << QStringLiteral("Veldmoor: the page process of %1 ended (status %2); reloading.")
+                                .arg(LocationURL())
+                                .arg(status);
     if (!m_restartNotice) {
         m_restartNotice = new QLabel(QStringLiteral("页面正在重新加载……"), this);
         m_restartNotice->setAlignment(Qt::AlignCenter);
@@ -447,8 +450,10 @@ void WebBrowser::handleLoadFinished()
         m_page->load(QUrl(QStringLiteral("about:blank")));
         return;
     }
-    if (m_restartNotice)
+    if (m_restartNotice && m_restartNotice->isVisible()) {
         m_restartNotice->hide();
+        qInfo().noquote() << QStringLiteral("Veldmoor: %1 is back after its page process ended.").arg(LocationURL());
+    }
     // Pages where the frame script does not run (the engine's error pages)
     // still complete their navigation.
     if (!m_committedSinceStart)

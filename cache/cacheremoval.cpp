@@ -3,6 +3,7 @@
 #include "browser/profilecookies.h"
 #include "cache/profilecacheservice.h"
 
+#include <QDebug>
 #include <QWebEngineProfile>
 
 #include <cstddef>
@@ -61,4 +62,5 @@ void DeleteIECache(QWebEngineProfile *profile)
 {
     ProfileCacheService service(HttpCacheFolder(profile), *ProfileCookies::of(profile));
     DeleteIECache(service);
+    qInfo("Veldmoor: the browser cache was cleaned.");
 }

@@ -2,6 +2,7 @@
 
 #include "browser/flash/flashstorage.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -41,4 +42,5 @@ void DeleteFlashCache(QWebEngineProfile *profile)
     }
     if (profile)
         clearBundledPlayerStorage(profile);
+    qInfo("Veldmoor: the Flash cache was cleaned.");
 }

@@ -28,15 +28,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {
-
-QPoint screenOrigin()
-{
-    return QGuiApplication::primaryScreen()->geometry().topLeft();
-}
-
-} // namespace
-
 TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Q_INIT_RESOURCE(game);
@@ -46,7 +37,6 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    setMinimumSize(kGameWindowMinimum);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
@@ -136,13 +126,14 @@ void TForm2::FormCreate()
 {
     Maximized = false;
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    WorkAreaOrigin = workArea.topLeft();
     WorkAreaWidth = workArea.width();
     WorkAreaHeight = workArea.height();
     SizeRatio = kSizeRatio;
-    resize(ScaledLength(WorkAreaWidth, SizeRatio), ScaledLength(WorkAreaHeight, SizeRatio));
-    // Centred on the screen, where it will be when first shown.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    // A screen smaller than the minimum still shows the whole window.
+    setMinimumSize(kGameWindowMinimum.boundedTo(workArea.size()));
+    // The normal size, centred in the work area, where it will be when first shown.
+    setGeometry(ComputeWindowSize(SizeNormal, false, workArea, SizeRatio).geometry);
     GraphicControl15->hide();
     WebBrowser1->SetBrowserVisible(false);
     WebBrowser1->Navigate(QStringLiteral("about:blank"));
@@ -150,10 +141,11 @@ void TForm2::FormCreate()
 
 void TForm2::SetWindowSize(int mode)
 {
-    const WindowSizing sizing = ComputeWindowSize(mode, Maximized, QSize(WorkAreaWidth, WorkAreaHeight), SizeRatio);
+    const WindowSizing sizing
+        = ComputeWindowSize(mode, Maximized, QRect(WorkAreaOrigin, QSize(WorkAreaWidth, WorkAreaHeight)), SizeRatio);
     Maximized = sizing.maximized;
     if (sizing.resized)
-        setGeometry(sizing.geometry.translated(screenOrigin()));
+        setGeometry(sizing.geometry);
     GraphicControl12->setVisible(!Maximized);
     GraphicControl15->setVisible(Maximized);
     WebBrowser1->resize(Panel2->width() + 6, Panel2->height() + 6);

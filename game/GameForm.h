@@ -84,6 +84,7 @@ public:
     std::int32_t Channel = 0;
     int WorkAreaWidth = 0;
     int WorkAreaHeight = 0;
+    QPoint WorkAreaOrigin; // where the work area starts on the screen
     float SizeRatio = 0.0f;
     // The title bar's refresh throttle (kept by the chrome): the last
     // force-refresh's tick, and how often the bar has been force-refreshed.

@@ -1,6 +1,5 @@
 #include "game/windowsizes.h"
 
-#include <algorithm>
 #include <cmath>
 
 int ScaledLength(int length, float ratio)
@@ -8,21 +7,23 @@ int ScaledLength(int length, float ratio)
     return static_cast<int>(std::trunc(static_cast<long double>(length) * static_cast<long double>(ratio)));
 }
 
-WindowSizing ComputeWindowSize(int mode, bool maximized, QSize workArea, float ratio, QSize minimum)
+WindowSizing ComputeWindowSize(int mode, bool maximized, const QRect &workArea, float ratio, QSize minimum)
 {
     if (mode == SizeToggle)
         mode = maximized ? SizeNormal : SizeMax;
     WindowSizing result;
     result.maximized = maximized;
+    const QSize smallest = minimum.boundedTo(workArea.size());
     if (mode == SizeNormal) {
-        const int width = std::max(ScaledLength(workArea.width(), ratio), minimum.width());
-        const int height = std::max(ScaledLength(workArea.height(), ratio), minimum.height());
-        // Centred in the rectangle from the screen origin to the work area's size.
-        const int left = static_cast<int>(std::trunc((workArea.width() - width) * 0.5L));
-        const int top = static_cast<int>(std::trunc((workArea.height() - height) * 0.5L));
-        result = {false, true, QRect(left, top, width, height)};
+        const QSize size = QSize(ScaledLength(workArea.width(), ratio), ScaledLength(workArea.height(), ratio))
+                               .expandedTo(smallest)
+                               .boundedTo(workArea.size());
+        // Centred in the work area.
+        const int left = static_cast<int>(std::trunc((workArea.width() - size.width()) * 0.5L));
+        const int top = static_cast<int>(std::trunc((workArea.height() - size.height()) * 0.5L));
+        result = {false, true, QRect(workArea.topLeft() + QPoint(left, top), size)};
     } else if (mode == SizeMax) {
-        result = {true, true, QRect(QPoint(0, 0), workArea.expandedTo(minimum))};
+        result = {true, true, workArea};
     }
     return result;
 }

@@ -4,7 +4,9 @@
 #include <QSize>
 
 // The game window's own sizes. It never uses the system's maximised state:
-// "maximised" is the work area's size at the screen origin.
+// "maximised" is the whole work area. No size leaves the work area, so the
+// title bar is always within reach: on a work area smaller than the minimum,
+// the minimum gives way.
 enum SizeMode { SizeNormal = 0, SizeMax = 1, SizeToggle = 2 };
 
 // The normal size is this share of the work area.
@@ -16,13 +18,13 @@ inline const QSize kGameWindowMinimum(800, 600);
 int ScaledLength(int length, float ratio);
 
 // The outcome of SetWindowSize: the new maximised flag and, when the mode
-// changes the size, the window's geometry relative to the screen origin
-// (the minimum size already applied).
+// changes the size, the window's geometry on the screen (the minimum size
+// already applied).
 struct WindowSizing {
     bool maximized = false;
     bool resized = false;
     QRect geometry;
 };
 
-WindowSizing ComputeWindowSize(int mode, bool maximized, QSize workArea, float ratio,
+WindowSizing ComputeWindowSize(int mode, bool maximized, const QRect &workArea, float ratio,
                                QSize minimum = kGameWindowMinimum);

@@ -16,6 +16,7 @@
 #include "launcher/windowshape.h"
 #include "platform/shellopen.h"
 #include "platform/windowsystem.h"
+#include "platform/workarea.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 std::int32_t ChannelId = 0;
@@ -40,6 +42,8 @@ const QString kLoadingNotice[] = {
     kBackgroundScript,
     QStringLiteral("document.body.scroll='no';"),
 };
+
+const QRect kDesignedGeometry(360, 125, 1134, 691);
 
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
 
@@ -65,7 +69,8 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     Q_INIT_RESOURCE(launcher);
 
     setWindowTitle(QStringLiteral("Veldmoor"));
-    setGeometry(360, 125, 1134, 691);
+    // As designed where the screen's work area holds it; small screens move it in.
+    setGeometry(FitToWorkArea(kDesignedGeometry, QGuiApplication::primaryScreen()->availableGeometry()));
     // Pure blue is the see-through colour; the mask below keeps it from ever showing.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -274,6 +279,9 @@ void TForm1::WebBrowser1DocumentComplete()
     if (GameStarted || WebBrowser1->Busy())
         return;
     RunPageScript(kBackgroundScript);
+    // The title usually comes before the load ends, when the title change
+    // cannot hide them yet: a login page taller than the panel would keep them.
+    HidePageScrollbars(WebBrowser1);
     // Overhangs the black frame by three pixels on both sides.
     WebBrowser1->move(-3, WebBrowser1->y());
     // Once the partner's page is up: a second page process starting while

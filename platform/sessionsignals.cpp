@@ -40,7 +40,7 @@ SessionSignals::SessionSignals(QObject *parent) : QObject(parent)
 {
     Q_ASSERT(s_pipe[0] < 0);
     if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error("cannot create the signal pipe");
+        throw std::runtime_error("系统资源不足，程序无法启动（信号管道）。");
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SessionSignals::handleSignal);
     setHandler(onSignal);

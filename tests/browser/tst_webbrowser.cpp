@@ -474,11 +474,22 @@ private slots:
         QCOMPARE(q(server->requestsTo("/game")[1].header("Cookie")), QString("session=s1"));
     }
 
-    // A cookie set in one run of the program is sent in the next.
+    // A cookie lives as long as its site says: one with a lifetime set in one
+    // run of the program is sent in the next; a session cookie ends with the run.
+    void cookiesSurviveARestart_data()
+    {
+        QTest::addColumn<QString>("cookie");
+        QTest::addColumn<QString>("sentNext");
+        QTest::newRow("kept for a day") << "login=kept; Path=/; Max-Age=86400"
+                                        << "login=kept";
+        QTest::newRow("session cookie") << "login=session; Path=/"
+                                        << "";
+    }
     void cookiesSurviveARestart()
     {
-        server->handle("/set", [](const httplib::Request &, httplib::Response &res) {
-            res.set_header("Set-Cookie", "login=kept; Path=/");
+        QFETCH(QString, cookie);
+        server->handle("/set", [cookie](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Set-Cookie", cookie.toStdString());
             res.set_content("set", "text/html");
         });
         server->page("/check", "check");
@@ -496,7 +507,7 @@ private slots:
             QCOMPARE(child.exitCode(), 0);
         }
         QCOMPARE(server->requestsTo("/check").size(), size_t(1));
-        QCOMPARE(q(server->requestsTo("/check")[0].header("Cookie")), QString("login=kept"));
+        QTEST(q(server->requestsTo("/check")[0].header("Cookie")), "sentNext");
         QVERIFY(server->requestsTo("/set")[0].header("Cookie").empty());
     }
 

@@ -38,13 +38,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("autoEnter");
-        QTest::newRow("button") << "/login" << false;
-        QTest::newRow("script") << "/quick" << true;
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("button") << "/login" << false << true;
+        QTest::newRow("script") << "/quick" << true << true;
+        QTest::newRow("button, not remembered") << "/login" << false << false;
     }
     void logInAndHandOver()
     {
         QFETCH(QString, path);
         QFETCH(bool, autoEnter);
+        QFETCH(bool, remember);
         httplib::Client client("127.0.0.1", m_port);
 
         const auto login = client.Get("/login");
@@ -52,14 +55,18 @@ private slots:
         QCOMPARE(login->status, 200);
         QVERIFY(login->body.find("<form") != std::string::npos);
         QVERIFY(login->body.find("name=\"password\"") != std::string::npos);
+        QVERIFY(login->body.find("name=\"remember\" value=\"1\" checked") != std::string::npos);
 
-        const auto posted = client.Post(path.toStdString(), "name=%3Cb%3EAsh+%26+%C3%84rger&password=x",
-                                        "application/x-www-form-urlencoded");
+        const std::string form
+            = std::string("name=%3Cb%3EAsh+%26+%C3%84rger&password=x") + (remember ? "&remember=1" : "");
+        const auto posted = client.Post(path.toStdString(), form, "application/x-www-form-urlencoded");
         QVERIFY(posted);
         QCOMPARE(posted->status, 200);
         const std::string cookie = posted->get_header_value("Set-Cookie");
         QVERIFY(cookie.starts_with("vm_session="));
-        QVERIFY(cookie.find("Max-Age=") != std::string::npos);
+        // Remembered for 30 days, or a session cookie that ends with the browser.
+        QCOMPARE(cookie.find("; Max-Age=2592000;") != std::string::npos, remember);
+        QVERIFY(cookie.find("Expires=") == std::string::npos);
         QVERIFY(posted->body.find("&lt;b&gt;Ash &amp; Ärger") != std::string::npos);
         QVERIFY(posted->body.find("<b>") == std::string::npos);
         QVERIFY(posted->body.find("<form method=\"post\" action=\"" + loadGameLink() + "\">") != std::string::npos);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -10,7 +11,9 @@
 #include <QtTest>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The whole program as a player meets it: the real client, built with its
 // channel pointing at the demo partner site, driven by real key presses and
@@ -192,6 +195,8 @@ class TestEndToEnd : public QObject
         environment.insert("XDG_DATA_HOME", home + "/data");
         environment.insert("XDG_CACHE_HOME", home + "/cache");
         environment.insert("XDG_CONFIG_HOME", home + "/config");
+        // The log goes to the default state folder, under the home.
+        environment.remove("XDG_STATE_HOME");
         environment.insert("QT_QPA_PLATFORM", "xcb");
         // The engine's sandbox cannot run as root, which CI does.
         environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -202,8 +207,9 @@ class TestEndToEnd : public QObject
         QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
     }
 
-    // Name and password typed into the login page, Enter logs in.
-    void logIn(const QString &player)
+    // Name and password typed into the login page, Enter logs in; "remember
+    // me" is checked unless the player unticks it.
+    void logIn(const QString &player, bool remember = true)
     {
         QVERIFY(!m_launcher.isEmpty());
         activate(m_launcher);
@@ -214,6 +220,11 @@ class TestEndToEnd : public QObject
         xdotool({"type", "--delay", "40", player});
         key("Tab");
         xdotool({"type", "--delay", "40", "ember-42"});
+        if (!remember) {
+            key("Tab");
+            key("space");
+            key("shift+Tab");
+        }
         key("Return");
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, "POST /login session=-"), kWait);
     }
@@ -412,8 +423,8 @@ private slots:
         closeGame();
     }
 
-    // The session cookie outlives the program: the site greets the player at
-    // once, and the lobby enters the game.
+    // The remembered login outlives the program: the site greets the player
+    // at once, and the lobby enters the game.
     void secondStartIsLoggedIn()
     {
         QCOMPARE(m_client.state(), QProcess::NotRunning);
@@ -482,6 +493,157 @@ private slots:
         since = mark();
         startClient(home.path());
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /login session=%1").arg(player)), kWait);
+        ::kill(pid_t(m_client.processId()), SIGTERM);
+        QVERIFY(m_client.waitForFinished(10000));
+        QCOMPARE(m_client.exitCode(), 0);
+    }
+
+    // The log for support, in the user's state folder: the start line, a
+    // time on each line, the cache clean; no password or address query.
+    void logForSupport()
+    {
+        QFile log(m_home.path() + "/.local/state/veldmoor/veldmoor.log");
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        const QRegularExpression start(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\S* info Veldmoor \\d+\\.\\d+\\.\\d+, channel 3, "
+            "Qt 6\\.\\S+, engine \\S+ \\(Chromium [\\d.]+\\), window system xcb, drawing (hardware|software "
+            "OpenGL|software)$");
+        // Both starts of the program so far, and the clean from the game menu.
+        const QStringList starts = lines.filter(QRegularExpression(" info Veldmoor [\\d.]+, channel"));
+        QCOMPARE(starts.size(), 2);
+        QVERIFY2(start.match(starts.first()).hasMatch(), qPrintable(starts.first()));
+        QVERIFY(!lines.filter("the browser cache was cleaned").isEmpty());
+        for (const QString &line : lines) {
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT[\\d:.]+\\S* [a-z]+ ").match(line).hasMatch(),
+                     qPrintable(line));
+            QVERIFY2(!line.contains("ember-42") && !line.contains("?server="), qPrintable(line));
+        }
+    }
+
+    // Every running copy has a profile of its own, up to sixteen: the
+    // seventeenth says so in the player's language, and in the log.
+    void tooManyCopiesSaysSoInChinese()
+    {
+        QTemporaryDir home;
+        prepareHome(home.path());
+        const QString folder = home.path() + "/data/veldmoor";
+        QDir().mkpath(folder);
+        std::vector<std::unique_ptr<QLockFile>> locks;
+        for (int copy = 1; copy <= 16; ++copy) {
+            const QString name = copy == 1 ? QString("profile") : QString("profile-%1").arg(copy);
+            locks.push_back(std::make_unique<QLockFile>(folder + "/" + name + ".lock"));
+            QVERIFY(locks.back()->tryLock(0));
+        }
+        startClient(home.path());
+        QVERIFY(waitForWindow([](const Window &w) { return w.name == "Veldmoor"; }));
+        QVERIFY(waitUntil([&] {
+            QFile log(home.path() + "/.local/state/veldmoor/veldmoor.log");
+            return log.open(QIODevice::ReadOnly)
+                   && QString::fromUtf8(log.readAll())
+                          .contains(" critical Veldmoor: could not start: 同时运行的Veldmoor太多了");
+        }));
+        m_client.kill();
+        m_client.waitForFinished();
+    }
+
+    // A window the login page opened, the recharge page here, outlives the
+    // launcher: it stays open through the hand-over and goes on working with
+    // the player's login.
+    void rechargeWindowOutlivesHandOver()
+    {
+        const QString player = QString("Coin Bearer");
+        QTemporaryDir home;
+        prepareHome(home.path());
+        qsizetype since = mark();
+        startClient(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
+        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
+        QVERIFY(launcher);
+        m_launcher = launcher->id;
+        logIn(player);
+        // "快速充值", the second of the launcher's link buttons.
+        since = mark();
+        click(m_launcher, QPoint(594 + 65, 119 + 30));
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /recharge session=%1").arg(player)), kWait);
+        const std::optional<Window> recharge
+            = waitForWindow([](const Window &w) { return w.name.endsWith("Recharge"); });
+        QVERIFY(recharge);
+
+        enterGame(player);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(isVisible(recharge->id));
+        // Past the moment the launcher has let go of its window and its page.
+        QTest::qWait(3000);
+        QVERIFY(isVisible(recharge->id));
+        since = mark();
+        QVERIFY(retryUntil(
+            [&] {
+                activate(recharge->id);
+                click(recharge->id, QPoint(5, 5));
+                key("Tab");
+                key("Return");
+            },
+            [&] { return logged(since, QString("GET /recharge\\?embers=60 session=%1").arg(player)); }));
+        QVERIFY(isVisible(recharge->id));
+        ::kill(pid_t(m_client.processId()), SIGTERM);
+        QVERIFY(m_client.waitForFinished(10000));
+        QCOMPARE(m_client.exitCode(), 0);
+    }
+
+    // At a shared computer: a login without "remember me" is a session
+    // cookie. It serves the whole run, the game included, and ends with the
+    // program, so the next start shows the login page. A profile of an earlier
+    // version, which kept such cookies, loses them at its first start.
+    void sessionLoginEndsWithProgram_data()
+    {
+        QTest::addColumn<bool>("earlierProfile");
+        QTest::newRow("login without remember me") << false;
+        QTest::newRow("session login an earlier version kept") << true;
+    }
+    void sessionLoginEndsWithProgram()
+    {
+        QFETCH(bool, earlierProfile);
+        const QString player = earlierProfile ? QString("Old Keeper") : QString("Cafe Guest");
+        QTemporaryDir home;
+        prepareHome(home.path());
+        qsizetype since = mark();
+        startClient(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
+        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
+        QVERIFY(launcher);
+        m_launcher = launcher->id;
+        logIn(player, earlierProfile);
+        handOver(player);
+        if (QTest::currentTestFailed())
+            return;
+        ::kill(pid_t(m_client.processId()), SIGTERM);
+        QVERIFY(m_client.waitForFinished(10000));
+        QCOMPARE(m_client.exitCode(), 0);
+
+        if (earlierProfile) {
+            // The remembered login, stored as the session cookie an earlier version kept.
+            const QString database = home.path() + "/data/veldmoor/profile/Cookies";
+            QVERIFY(QFile::exists(database));
+            QProcess sqlite;
+            sqlite.start("sqlite3", {database, "UPDATE cookies SET is_persistent = 0, has_expires = 0, expires_utc = 0 "
+                                               "WHERE name = 'vm_session'; SELECT changes();"});
+            QVERIFY(sqlite.waitForFinished(20000));
+            QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("1"));
+        }
+
+        // Nothing to write at the end for a login kept in memory: no wait, no warning.
+        QFile log(home.path() + "/.local/state/veldmoor/veldmoor.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(!log.readAll().contains("may not have been saved"));
+
+        since = mark();
+        startClient(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /login .*"), kWait);
+        QVERIFY(logged(since, "GET /login session=-"));
+        QVERIFY(!logged(since, QString("GET /login session=%1").arg(player)));
         ::kill(pid_t(m_client.processId()), SIGTERM);
         QVERIFY(m_client.waitForFinished(10000));
         QCOMPARE(m_client.exitCode(), 0);

@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider in(data, size);
     const int mode = in.ConsumeIntegral<int>();
     const bool maximized = in.ConsumeBool();
-    const QSize workArea(in.ConsumeIntegralInRange(0, kMaxLength), in.ConsumeIntegralInRange(0, kMaxLength));
+    const QPoint origin(in.ConsumeIntegralInRange(-kMaxLength, kMaxLength),
+                        in.ConsumeIntegralInRange(-kMaxLength, kMaxLength));
+    const QRect workArea(origin,
+                         QSize(in.ConsumeIntegralInRange(0, kMaxLength), in.ConsumeIntegralInRange(0, kMaxLength)));
     const QSize minimum(in.ConsumeIntegralInRange(0, kMaxLength), in.ConsumeIntegralInRange(0, kMaxLength));
     const float ratio = in.ConsumeProbability<float>();
 
@@ -25,9 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     FUZZ_CHECK(sizing.resized);
     FUZZ_CHECK(sizing.maximized == (effective == SizeMax));
-    FUZZ_CHECK(sizing.geometry.width() >= minimum.width() && sizing.geometry.height() >= minimum.height());
+    const QSize smallest = minimum.boundedTo(workArea.size());
+    FUZZ_CHECK(sizing.geometry.width() >= smallest.width() && sizing.geometry.height() >= smallest.height());
     FUZZ_CHECK(sizing.geometry.width() >= ScaledLength(workArea.width(), ratio));
+    // Never beyond the work area.
+    FUZZ_CHECK(sizing.geometry.left() >= workArea.left() && sizing.geometry.top() >= workArea.top());
+    FUZZ_CHECK(sizing.geometry.right() <= workArea.right() && sizing.geometry.bottom() <= workArea.bottom());
     if (effective == SizeMax)
-        FUZZ_CHECK(sizing.geometry.topLeft() == QPoint(0, 0));
+        FUZZ_CHECK(sizing.geometry == workArea);
     return 0;
 }

@@ -27,27 +27,42 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("maximized");
-        QTest::addColumn<QSize>("workArea");
+        QTest::addColumn<QRect>("workArea");
         QTest::addColumn<bool>("expectMaximized");
         QTest::addColumn<bool>("resized");
         QTest::addColumn<QRect>("geometry");
 
-        const QSize hd(1366, 728);
+        const QRect hd(0, 0, 1366, 728);
         QTest::newRow("normal, height raised to the minimum")
             << 0 << false << hd << false << true << QRect(137, 64, 1092, 600);
-        QTest::newRow("1920x1040") << 0 << false << QSize(1920, 1040) << false << true << QRect(192, 104, 1536, 832);
+        QTest::newRow("1920x1040") << 0 << false << QRect(0, 0, 1920, 1040) << false << true
+                                   << QRect(192, 104, 1536, 832);
         // 0.8f is slightly above 0.8: 1000 × 0.8f is 800.0000119..., truncated.
         QTest::newRow("1000x750 exactly the minimum")
-            << 0 << false << QSize(1000, 750) << false << true << QRect(100, 75, 800, 600);
+            << 0 << false << QRect(0, 0, 1000, 750) << false << true << QRect(100, 75, 800, 600);
         QTest::newRow("smaller than 1000x750")
-            << 0 << true << QSize(900, 700) << false << true << QRect(50, 50, 800, 600);
-        QTest::newRow("narrower than 800: negative left, truncated")
-            << 0 << false << QSize(795, 600) << false << true << QRect(-2, 0, 800, 600);
-        QTest::newRow("max") << 1 << false << hd << true << true << QRect(0, 0, 1366, 728);
+            << 0 << true << QRect(0, 0, 900, 700) << false << true << QRect(50, 50, 800, 600);
+        // Screens smaller than the minimum: the minimum gives way to the work area.
+        QTest::newRow("narrower than 800")
+            << 0 << false << QRect(0, 0, 795, 600) << false << true << QRect(0, 0, 795, 600);
+        QTest::newRow("1280x720 at 2x: 640x360")
+            << 0 << false << QRect(0, 0, 640, 360) << false << true << QRect(0, 0, 640, 360);
+        QTest::newRow("max") << 1 << false << hd << true << true << hd;
         QTest::newRow("max below the minimum")
-            << 1 << false << QSize(700, 500) << true << true << QRect(0, 0, 800, 600);
-        QTest::newRow("toggle from normal") << 2 << false << hd << true << true << QRect(0, 0, 1366, 728);
+            << 1 << false << QRect(0, 0, 700, 500) << true << true << QRect(0, 0, 700, 500);
+        QTest::newRow("toggle from normal") << 2 << false << hd << true << true << hd;
         QTest::newRow("toggle from max") << 2 << true << hd << false << true << QRect(137, 64, 1092, 600);
+        // A panel at the top or left: the window stays clear of it.
+        const QRect topPanel(0, 30, 1366, 738);
+        QTest::newRow("normal below a top panel")
+            << 0 << false << topPanel << false << true << QRect(137, 30 + 69, 1092, 600);
+        QTest::newRow("max below a top panel") << 1 << false << topPanel << true << true << topPanel;
+        const QRect leftPanel(48, 0, 1232, 720);
+        QTest::newRow("1280x720, max right of a left panel") << 1 << false << leftPanel << true << true << leftPanel;
+        QTest::newRow("1280x720, normal right of a left panel")
+            << 0 << false << leftPanel << false << true << QRect(48 + 123, 60, 985, 600);
+        QTest::newRow("a second screen left of the first")
+            << 2 << true << QRect(-1920, 0, 1920, 1050) << false << true << QRect(-1920 + 192, 105, 1536, 840);
         QTest::newRow("unknown mode keeps max") << 3 << true << hd << true << false << QRect();
         QTest::newRow("unknown mode keeps normal") << -1 << false << hd << false << false << QRect();
     }
@@ -55,7 +70,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(bool, maximized);
-        QFETCH(QSize, workArea);
+        QFETCH(QRect, workArea);
         const WindowSizing sizing = ComputeWindowSize(mode, maximized, workArea, kSizeRatio);
         QTEST(sizing.maximized, "expectMaximized");
         QTEST(sizing.resized, "resized");

@@ -89,10 +89,9 @@ private slots:
 
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // Centred in the work area, clear of the panel.
         QTRY_COMPARE(form->pos(),
-                     screen.topLeft()
-                         + QPoint((screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2));
+                     work.topLeft() + QPoint((work.width() - form->width()) / 2, (work.height() - form->height()) / 2));
         QCOMPARE(form->Panel1->geometry(), QRect(2, 2, form->width() - 4, 30));
         QCOMPARE(form->Panel2->geometry(), QRect(2, 32, form->width() - 4, form->height() - 34));
         QCOMPARE(form->Panel3->geometry(), QRect(form->width() - 4 - 5 - 124, 0, 124, 30));
@@ -193,7 +192,7 @@ private slots:
         QCOMPARE(form->GraphicControl15->isHidden(), !form->Maximized);
         if (form->Maximized) {
             const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-            QTRY_COMPARE(form->geometry(), QRect(QPoint(0, 0), work.size()));
+            QTRY_COMPARE(form->geometry(), work);
         }
         const QStringList captions = channel == 974 ? QStringList{"刷新", "隱藏/顯示", "清理快取", "退出", "打開"}
                                                     : QStringList{"刷新", "隐藏/显示", "清理缓存", "退出", "打开"};
@@ -488,7 +487,7 @@ private slots:
         xdo({"mousemove", x(bar.x()), x(bar.y()), "click", "--repeat", "2", "--delay", "80", "1"});
         QTRY_VERIFY(form->Maximized);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        QTRY_COMPARE(form->geometry(), QRect(QPoint(0, 0), work.size()));
+        QTRY_COMPARE(form->geometry(), work);
         QVERIFY(form->GraphicControl12->isHidden());
         QVERIFY(!form->GraphicControl15->isHidden());
         dragFrom(form->Image3, QPoint(450, 15), QPoint(80, 50));

@@ -144,11 +144,13 @@ private slots:
         QVERIFY(!p.game.isVisible());
     }
 
-    // Launcher pages get the dark background and the browser's shift; after the
-    // hand-over they get neither.
+    // Launcher pages get the dark background, lose their scroll bars and get
+    // the browser's shift; after the hand-over they get none of these.
     void documentCompleteDressesThePage()
     {
-        server->page("/plain", "<!doctype html><title>plain</title><body style='background:white'>plain</body>");
+        // Taller than the panel: the page would scroll.
+        server->page("/plain", "<!doctype html><title>plain</title>"
+                               "<body style='background:white'><div style='height:2000px'>plain</div></body>");
         Program p;
         p.open(q(server->url("/plain")));
         // The blank page before it is dark too, with its loading notice.
@@ -161,11 +163,15 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, state).endsWith(" rgb(14, 9, 5)"),
                                   qPrintable(pageText(p.launcher.WebBrowser1, state)), 15000);
         QCOMPARE(p.launcher.WebBrowser1->pos(), QPoint(-3, -2));
-        // A title change on the complete page hides a standards-mode page's scroll bars.
-        QCOMPARE(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"), QString());
-        p.launcher.WebBrowser1->RunScript("document.title='changed'");
+        // Once complete, the page shows no scroll bars, though its title came before.
         QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"),
                                   QString("hidden"), 15000);
+        QCOMPARE(pageText(p.launcher.WebBrowser1, "String(innerWidth - document.documentElement.clientWidth)"),
+                 QString("0"));
+        // A later title change keeps them hidden.
+        p.launcher.WebBrowser1->RunScript("document.title='changed'");
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "document.title"), QString("changed"), 15000);
+        QCOMPARE(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"), QString("hidden"));
 
         GameStarted = true;
         p.launcher.WebBrowser1->move(-2, -2);

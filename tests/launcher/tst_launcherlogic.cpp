@@ -2,6 +2,7 @@
 #include "launcher/hittest.h"
 #include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
+#include "platform/workarea.h"
 #include "tests/support/testmain.h"
 
 #include <QImage>
@@ -23,6 +24,34 @@ class TestLauncherLogic : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { Q_INIT_RESOURCE(launcher); }
+
+    // The launcher, designed at (360, 125) with 1134 × 691, on the screens
+    // players have. A 2× scaled screen counts in half its pixels.
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QPoint>("position");
+
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QPoint(360, 125);
+        QTest::newRow("1920x1080, panel below") << QRect(0, 0, 1920, 1040) << QPoint(360, 125);
+        QTest::newRow("1366x768: least move, left and up") << QRect(0, 0, 1366, 768) << QPoint(232, 77);
+        QTest::newRow("1366x768, panel below") << QRect(0, 0, 1366, 728) << QPoint(232, 37);
+        QTest::newRow("1366x768, panel above") << QRect(0, 30, 1366, 738) << QPoint(232, 77);
+        QTest::newRow("1280x720") << QRect(0, 0, 1280, 720) << QPoint(146, 29);
+        QTest::newRow("1280x720, panel left") << QRect(48, 0, 1232, 720) << QPoint(146, 29);
+        QTest::newRow("1280x720, panel below: too low, centred") << QRect(0, 0, 1280, 680) << QPoint(146, -5);
+        QTest::newRow("1280x720, panel above: too low, centred") << QRect(0, 40, 1280, 680) << QPoint(146, 35);
+        QTest::newRow("3840x2160 at 2x") << QRect(0, 0, 1920, 1080) << QPoint(360, 125);
+        QTest::newRow("2732x1536 at 2x") << QRect(0, 0, 1366, 768) << QPoint(232, 77);
+        QTest::newRow("2560x1440 at 2x, panel below: centred") << QRect(0, 0, 1280, 680) << QPoint(146, -5);
+        QTest::newRow("1024x600: centred both ways") << QRect(0, 0, 1024, 600) << QPoint(-55, -45);
+    }
+    void placement()
+    {
+        QFETCH(QRect, workArea);
+        QTEST(FitToWorkArea(QRect(360, 125, 1134, 691), workArea).topLeft(), "position");
+        QCOMPARE(FitToWorkArea(QRect(360, 125, 1134, 691), workArea).size(), QSize(1134, 691));
+    }
 
     void hitTest_data()
     {

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     profile.setCachePath(
         QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("profile")));
     profile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    profile.setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    profile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
 
     QWebEngineView view;
     view.setPage(new QWebEnginePage(&profile, &view));

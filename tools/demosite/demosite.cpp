@@ -38,11 +38,14 @@ void sendAsset(httplib::Response &response, std::string_view name, const char *c
 }
 
 // Logs the player in and shows the lobby; `autoEnter` hands over by script.
+// "Remember me" keeps the login for 30 days; without it the login is a
+// session cookie, which ends with the browser, as on a shared computer.
 void logIn(const httplib::Request &request, httplib::Response &response, int port, bool autoEnter)
 {
     const std::string name = PlayerName(request.get_param_value("name"));
-    response.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + SessionValue(name)
-                                          + "; Path=/; Max-Age=2592000; HttpOnly; SameSite=Lax");
+    const std::string lifetime = request.has_param("remember") ? "; Max-Age=2592000" : "";
+    response.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + SessionValue(name) + "; Path=/" + lifetime
+                                          + "; HttpOnly; SameSite=Lax");
     sendPage(response, "lobby.html",
              {{"PLAYER", HtmlEscape(name)}, {"LOADGAME", LoadGameLink(port)}, {"AUTO", autoEnter ? "1" : "0"}});
 }

@@ -1,0 +1,137 @@
+#include "platform/programlog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+QString AddressForLog(const QString &address)
+{
+    QString kept = address.left(address.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+    // The user information ends at the last "@" before the path.
+    const qsizetype authority = kept.indexOf(QLatin1String("://"));
+    if (authority >= 0) {
+        const qsizetype start = authority + 3;
+        const qsizetype path = kept.indexOf(QLatin1Char('/'), start);
+        const qsizetype at = kept.lastIndexOf(QLatin1Char('@'), path < 0 ? -1 : path);
+        if (at >= start)
+            kept.remove(start, at + 1 - start);
+    }
+    return kept;
+}
+
+QString LogSafeText(const QString &text)
+{
+    // A scheme, "://" or ":" and what follows up to white space or a quote.
+    static const QRegularExpression address(QStringLiteral("\\b[A-Za-z][A-Za-z0-9+.-]*:[^\\s\"'<>]+"));
+    QString safe;
+    qsizetype from = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        safe += text.mid(from, match.capturedStart() - from);
+        safe += AddressForLog(match.captured());
+        from = match.capturedEnd();
+    }
+    return safe + text.mid(from);
+}
+
+QString ProgramLogFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(state).filePath(QStringLiteral("veldmoor"));
+}
+
+QString DrawingPath(bool softwareScene, bool graphicsDevice)
+{
+    if (softwareScene)
+        return QStringLiteral("software");
+    return graphicsDevice ? QStringLiteral("hardware") : QStringLiteral("software OpenGL");
+}
+
+LogFile::LogFile(const QString &path, qint64 maxBytes) : m_file(path), m_maxBytes(maxBytes)
+{
+    m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void LogFile::write(const QByteArray &line)
+{
+    if (m_file.size() > 0 && m_file.size() + line.size() > m_maxBytes) {
+        m_file.close();
+        const QString aside = m_file.fileName() + QStringLiteral(".1");
+        QFile::remove(aside);
+        QFile::rename(m_file.fileName(), aside);
+        m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    if (m_file.isOpen()) {
+        m_file.write(line);
+        m_file.flush();
+    }
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+const char *levelName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
+    }
+    return "?";
+}
+
+// Messages come from any thread.
+struct SharedLog {
+    QMutex mutex;
+    LogFile *file = nullptr;
+};
+
+SharedLog &sharedLog()
+{
+    static SharedLog log;
+    return log;
+}
+
+void logMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // The pages' console messages are the pages' own.
+    if (type != QtDebugMsg && qstrcmp(context.category, "js") != 0) {
+        // Each line of a message gets the time and level.
+        const QString head = QStringLiteral("%1 %2 ").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                                          QLatin1String(levelName(type)));
+        QByteArray lines;
+        for (const QString &line : LogSafeText(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines += (head + line + QLatin1Char('\n')).toUtf8();
+        SharedLog &log = sharedLog();
+        const QMutexLocker lock(&log.mutex);
+        if (log.file)
+            log.file->write(lines);
+    }
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+void InstallProgramLog(const QString &folder)
+{
+    QDir().mkpath(folder);
+    {
+        SharedLog &log = sharedLog();
+        const QMutexLocker lock(&log.mutex);
+        // Lives to the process's end: messages come until the last moment.
+        log.file = new LogFile(QDir(folder).filePath(QStringLiteral("veldmoor.log")));
+    }
+    previousHandler = qInstallMessageHandler(logMessage);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// The program's log for support: what it writes to standard error goes to a
+// file in the user's state folder as well, a time on each line, since a
+// program started from a menu or a desktop shortcut has nobody reading its
+// standard error. The log holds no cookies, passwords or form data: the
+// program never logs those, and every address in a line loses its query, its
+// fragment and any user name and password in it. The pages' own console
+// messages stay out of it.
+
+// `address` without its query ("?..."), fragment ("#...") and user
+// information ("user:password@"); also for texts that are no valid address.
+QString AddressForLog(const QString &address);
+
+// `text` with every address in it as AddressForLog gives it.
+QString LogSafeText(const QString &text);
+
+// "$XDG_STATE_HOME/veldmoor", by default "~/.local/state/veldmoor".
+QString ProgramLogFolder();
+
+// "hardware", "software OpenGL" or "software", from whether the scene is
+// drawn in software and whether the machine has a graphics device.
+QString DrawingPath(bool softwareScene, bool graphicsDevice);
+
+// A log file of bounded size: a line that would take it past `maxBytes`
+// first moves it aside to "<path>.1", replacing the one there, so that two
+// files are kept.
+class LogFile
+{
+public:
+    explicit LogFile(const QString &path, qint64 maxBytes = 1024 * 1024);
+    void write(const QByteArray &line);
+
+private:
+    QFile m_file;
+    qint64 m_maxBytes;
+};
+
+// From here on the program's messages also go to "veldmoor.log" in `folder`
+// (made when missing), each line as "<local time> <level> <text>". The
+// messages go on to standard error as before. Not undone; call once.
+void InstallProgramLog(const QString &folder);

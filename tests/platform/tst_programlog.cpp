@@ -1,0 +1,110 @@
+#include "platform/programlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The log for support: what its lines may carry, and its bound.
+class TestProgramLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addressForLog_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("query and fragment") << "http://127.0.0.1:8080/login?user=ann&token=x#top"
+                                            << "http://127.0.0.1:8080/login";
+        QTest::newRow("fragment only") << "https://pay.example.org/recharge#account=7"
+                                       << "https://pay.example.org/recharge";
+        QTest::newRow("user and password") << "http://ann:secret@example.org/game?a=1"
+                                           << "http://example.org/game";
+        QTest::newRow("@ in the path stays") << "http://example.org/u/@ann"
+                                             << "http://example.org/u/@ann";
+        QTest::newRow("@ in the query goes") << "http://example.org/?mail=a@b.c"
+                                             << "http://example.org/";
+        QTest::newRow("load-game link") << "client://loadgame|http://127.0.0.1/game?server=1&sid=abc"
+                                        << "client://loadgame|http://127.0.0.1/game";
+        QTest::newRow("plain") << "about:blank"
+                               << "about:blank";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void addressForLog()
+    {
+        QFETCH(QString, address);
+        QTEST(AddressForLog(address), "logged");
+    }
+
+    void logSafeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("refused navigation")
+            << "refused a navigation to http://evil.example/steal?c=vm_session%3D1 from a frame"
+            << "refused a navigation to http://evil.example/steal from a frame";
+        QTest::newRow("quoted, two addresses") << "\"https://a.example/x?q=1\" -> 'http://b.example/#f'"
+                                               << "\"https://a.example/x\" -> 'http://b.example/'";
+        QTest::newRow("no address") << "Veldmoor: cannot save in /home/ann (disk full)? yes"
+                                    << "Veldmoor: cannot save in /home/ann (disk full)? yes";
+    }
+    void logSafeText()
+    {
+        QFETCH(QString, text);
+        QTEST(LogSafeText(text), "logged");
+    }
+
+    void stateFolder_data()
+    {
+        QTest::addColumn<QByteArray>("stateHome");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("set") << QByteArray("/var/tmp/state") << "/var/tmp/state/veldmoor";
+        QTest::newRow("unset") << QByteArray() << QDir::homePath() + "/.local/state/veldmoor";
+        QTest::newRow("relative is ignored") << QByteArray("state") << QDir::homePath() + "/.local/state/veldmoor";
+    }
+    void stateFolder()
+    {
+        QFETCH(QByteArray, stateHome);
+        const QByteArray saved = qgetenv("XDG_STATE_HOME");
+        if (stateHome.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", stateHome);
+        const QString folder = ProgramLogFolder();
+        qputenv("XDG_STATE_HOME", saved);
+        QTEST(folder, "folder");
+    }
+
+    // Past its bound the file moves aside, replacing the older one: two
+    // files, neither over the bound, the newest lines in the log itself.
+    void rotatesAtItsBound()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("veldmoor.log");
+        {
+            LogFile log(path, 1000);
+            for (int i = 0; i < 95; ++i)
+                log.write(
+                    QStringLiteral("line %1 ..............................\n").arg(i, 3, 10, QChar('0')).toUtf8());
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+        QFile current(path), older(path + ".1");
+        QVERIFY(current.open(QIODevice::ReadOnly) && older.open(QIODevice::ReadOnly));
+        QVERIFY(current.size() <= 1000 && older.size() <= 1000 && older.size() > 900);
+        const QByteArray newest = current.readAll();
+        QVERIFY(newest.endsWith("line 094 ..............................\n"));
+        // The older file ends where the log begins.
+        const int first = newest.mid(5, 3).toInt();
+        QVERIFY(older.readAll().endsWith(
+            QStringLiteral("line %1 ..............................\n").arg(first - 1, 3, 10, QChar('0')).toUtf8()));
+        // A new start appends to what is there.
+        const qint64 before = QFileInfo(path).size();
+        LogFile(path, 1000).write("again\n");
+        QCOMPARE(QFileInfo(path).size(), before + 6);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramLog)
+#include "tst_programlog.moc"
