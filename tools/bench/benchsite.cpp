@@ -15,10 +15,17 @@ double wallClockMs()
 }
 
 // A fixed WebGL scene: 1000 sprites of 32×32 bouncing and turning on an
-// 800×600 PixiJS stage, the same on every run.
+// 800×600 PixiJS stage, the same on every run. Without WebGL the engine
+// stops at once and the page counts no frames.
 const char *kWebGLScene = R"(<!DOCTYPE html><html><head><title>Sprites</title></head>
 <body style="margin: 0; background: #000"><script src="/engines/pixi.min.js"></script><script>
-  const app = new PIXI.Application({ width: 800, height: 600, background: '#102030', antialias: false });
+  let app;
+  try {
+    app = new PIXI.Application({ width: 800, height: 600, background: '#102030', antialias: false });
+  } catch (error) {
+    window.sceneFailed = true;
+    throw error;
+  }
   document.body.appendChild(app.view);
   const shape = new PIXI.Graphics().beginFill(0xffcc33).drawRect(0, 0, 32, 32).endFill();
   const texture = app.renderer.generateTexture(shape);
@@ -76,8 +83,9 @@ std::string BenchPageScript(const std::string &page, const std::string &link, st
         // every two seconds how many it has drawn by when.
         more = "document.addEventListener('visibilitychange', function () {"
                " report('visibility?state=' + document.visibilityState); });"
-               " var frames = 0; (function count() { frames++; requestAnimationFrame(count); })();"
-               " setInterval(function () { if (document.visibilityState === 'visible')"
+               " var frames = 0; if (!window.sceneFailed) (function count() { frames++;"
+               " requestAnimationFrame(count); })();"
+               " if (!window.sceneFailed) setInterval(function () { if (document.visibilityState === 'visible')"
                " report('frames?n=' + frames + '&at=' + performance.now()); }, 2000);";
     }
     return "<script>(function () { " + report + " addEventListener('load', function () { " + onLoad + " }); " + more
