@@ -1,5 +1,6 @@
 #include "browser/engineenvironment.h"
 
+#include "browser/softwarewebgl.h"
 #include "platform/graphicsdevice.h"
 
 #include <QQuickWindow>
@@ -27,7 +28,11 @@ void ChooseRendering()
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || HasGraphicsDevice())
         return;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+#if defined(VELDMOOR_WITHOUT_WEBGL)
     // Nor does the X11 platform load OpenGL for windows that never use it.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+#else
+    AddSoftwareWebGL();
+#endif
 }

@@ -11,8 +11,9 @@ QString WithoutRemoteDebugging(const QString &chromiumFlags);
 // application object exists.
 void SecureEngineEnvironment();
 
-// Without a graphics device, Qt's scene graph draws in software, and with it
-// the engine, instead of through a software OpenGL; machines with a device
-// keep hardware rendering, and a renderer the user chose is left alone. Call
-// before the application object exists.
+// Without a graphics device, Qt's scene graph and the engine's compositor draw
+// in software instead of through a software OpenGL, which pages still get for
+// WebGL unless the build leaves it out; machines with a device keep hardware
+// rendering, and a renderer the user chose is left alone. Call before the
+// application object exists.
 void ChooseRendering();

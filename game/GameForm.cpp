@@ -110,6 +110,8 @@ void TForm2::buildMenus()
     N4->setVisible(false);
     N5 = PopupMenu1->addAction(QStringLiteral("退出"), this, &TForm2::ExitGame);
     N5->setVisible(false);
+    N8 = PopupMenu1->addAction(QStringLiteral("静音"));
+    N8->setCheckable(true);
     // The keys belong to the message hook; the menu only shows them.
     for (QAction *action : {N1, N2})
         action->setShortcutContext(Qt::WidgetShortcut);
@@ -120,6 +122,8 @@ void TForm2::buildMenus()
     N7 = m_tray->OpenItem();
     TrayIcon1 = m_tray->Icon();
     connect(N6, &QAction::triggered, this, &TForm2::ExitGame);
+    connect(N8, &QAction::toggled, this, &TForm2::ApplySound);
+    connect(m_tray, &GameTray::SilencedChanged, this, &TForm2::ApplySound);
 }
 
 void TForm2::FormCreate()
@@ -227,6 +231,7 @@ void TForm2::ApplyTraditionalCaptions()
     N3->setText(captions[2]);
     N6->setText(captions[3]);
     N7->setText(captions[4]);
+    N8->setText(captions[5]);
 }
 
 void TForm2::WebBrowser1DocumentComplete()
@@ -338,6 +343,11 @@ void TForm2::HideToTray()
 void TForm2::RestoreFromTray()
 {
     m_tray->RestoreFromTray();
+}
+
+void TForm2::ApplySound()
+{
+    WebBrowser1->page()->setAudioMuted(N8->isChecked() || m_tray->Silenced());
 }
 
 bool TForm2::ConfirmExit()

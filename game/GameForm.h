@@ -44,7 +44,8 @@ public:
     void SetWindowSize(int mode);
     void FitBrowserToPanel();
     void RefreshGame();
-    // The menu's hide/show item and F9: hides the shown game, brings the hidden one back.
+    // The menu's hide/show item and F9: hides the shown game and silences it,
+    // brings the hidden one back with its sound as it was.
     void HideToTray();
     void RestoreFromTray();
     void ExitGame();
@@ -65,6 +66,7 @@ public:
     QAction *N3;                        // clear cache
     QAction *N4;                        // reset window (never shown)
     QAction *N5;                        // exit (never shown)
+    QAction *N8;                        // mute, for the run
     TGraphicControl1 *GraphicControl13; // minimise
     QSystemTrayIcon *TrayIcon1;
     QMenu *PopupMenu2;                  // tray menu
@@ -104,6 +106,8 @@ private:
     void ApplyTraditionalCaptions();
     void WebBrowser1DocumentComplete();
     void WebBrowser1DownloadComplete();
+    // The page is silent while the player has muted it or the game is hidden.
+    void ApplySound();
     void GraphicControl11Click();
     void GraphicControl12Click();
     void GraphicControl13Click();

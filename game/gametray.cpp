@@ -3,6 +3,7 @@
 
 #include "game/gamecommands.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -19,12 +20,14 @@ GameTray::GameTray(QWidget *window) : QObject(window), m_window(window)
         if (reason == QSystemTrayIcon::Trigger)
             RestoreFromTray();
     });
+    window->installEventFilter(this);
 }
 
 void GameTray::HideOrShow()
 {
     switch (HideShowStepFor(QSystemTrayIcon::isSystemTrayAvailable(), m_window->isVisible(), m_window->isMinimized())) {
     case HideShowStep::HideToTray:
+        setSilenced(true);
         m_icon->show();
         m_window->hide();
         break;
@@ -32,6 +35,7 @@ void GameTray::HideOrShow()
         RestoreFromTray();
         break;
     case HideShowStep::Minimize:
+        setSilenced(true);
         m_window->showMinimized();
         break;
     case HideShowStep::RestoreMinimized:
@@ -47,4 +51,21 @@ void GameTray::RestoreFromTray()
     m_window->raise();
     m_window->activateWindow();
     m_icon->hide();
+    setSilenced(false);
+}
+
+bool GameTray::eventFilter(QObject *, QEvent *event)
+{
+    // A minimised window may come back through the taskbar, without HideOrShow.
+    if (event->type() == QEvent::WindowStateChange && !m_window->isMinimized())
+        setSilenced(false);
+    return false;
+}
+
+void GameTray::setSilenced(bool silenced)
+{
+    if (silenced == m_silenced)
+        return;
+    m_silenced = silenced;
+    emit SilencedChanged();
 }

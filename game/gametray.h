@@ -13,6 +13,7 @@ class QWidget;
 // minimised instead and comes back from the taskbar.
 class GameTray : public QObject
 {
+    Q_OBJECT
 public:
     explicit GameTray(QWidget *window);
 
@@ -26,8 +27,21 @@ public:
     void HideOrShow();
     void RestoreFromTray();
 
+    // Whether the window is out of sight by HideOrShow: a boss key silences
+    // the game too, until the window is back, from the tray or the taskbar.
+    bool Silenced() const { return m_silenced; }
+
+signals:
+    void SilencedChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void setSilenced(bool silenced);
+
     QWidget *m_window;
+    bool m_silenced = false;
     QMenu *m_menu;
     QAction *m_exit;
     QAction *m_open;

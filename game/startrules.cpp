@@ -26,10 +26,14 @@ bool UsesTraditionalCaptions(std::int32_t channel)
 
 QStringList TraditionalCaptions(const char *codePage)
 {
-    // 刷新, 隱藏/顯示, 清理快取, 退出, 打開 in code page 936.
+    // 刷新, 隱藏/顯示, 清理快取, 退出, 打開, 靜音 in code page 936.
     static constexpr std::string_view kCaptions[] = {
-        "\xcb\xa2\xd0\xc2", "\xeb\x5b\xb2\xd8/\xef\x40\xca\xbe", "\xc7\xe5\xc0\xed\xbf\xec\xc8\xa1", "\xcd\xcb\xb3\xf6",
+        "\xcb\xa2\xd0\xc2",
+        "\xeb\x5b\xb2\xd8/\xef\x40\xca\xbe",
+        "\xc7\xe5\xc0\xed\xbf\xec\xc8\xa1",
+        "\xcd\xcb\xb3\xf6",
         "\xb4\xf2\xe9\x5f",
+        "\xec\x6f\xd2\xf4",
     };
     QStringList captions;
     for (std::string_view bytes : kCaptions)

@@ -328,7 +328,8 @@ private slots:
         QCOMPARE(launcher->geometry.size(), QSize(1134, 691));
         m_launcher = launcher->id;
         snapshot("launcher", m_launcher);
-        // Without a graphics device the program draws in software: no
+#if defined(VELDMOOR_WITHOUT_WEBGL)
+        // Without a graphics device the lighter build draws in software: no
         // OpenGL rasteriser or its shader compiler is loaded.
         if (!HasGraphicsDevice()) {
             QFile maps(QStringLiteral("/proc/%1/maps").arg(m_client.processId()));
@@ -337,6 +338,7 @@ private slots:
             QVERIFY(!mapped.contains("swrast_dri"));
             QVERIFY(!mapped.contains("libLLVM"));
         }
+#endif
     }
 
     // Name and password typed into the page, Enter logs in; the lobby's

@@ -7,6 +7,7 @@
 #include "tests/support/scriptresult.h"
 #include "tests/support/testmain.h"
 
+#include <QFile>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -196,6 +197,26 @@ private slots:
             QVERIFY2(request.path == "/stage.html" || request.path == "/frame.html" || request.path == "/stage.swf"
                          || request.path == "/favicon.ico",
                      request.path.c_str());
+    }
+
+    // A video player's Flash fallback, as its makers built it: the player
+    // takes it on and reads its header (compressed, ActionScript 3) as the
+    // file says.
+    void thirdPartyMovieLoads()
+    {
+        QFile movie(QStringLiteral(FLASH_CONTENT_DIR "/videojs-swf/dist/video-js.swf"));
+        QVERIFY(movie.open(QIODevice::ReadOnly));
+        server->page("/video-js.swf", movie.readAll().toStdString(), "application/x-shockwave-flash");
+        server->page("/video.html", "<!DOCTYPE html><html><body style='margin:0'><object id='tech'"
+                                    " type='application/x-shockwave-flash' data='/video-js.swf' width='480'"
+                                    " height='270'></object></body></html>");
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url("/video.html")));
+        const QString metadata = QStringLiteral("(() => { const m = document.getElementById('tech').metadata;"
+                                                " return m ? [m.swfVersion, m.width, m.height, m.frameRate,"
+                                                " m.numFrames, m.uncompressedLength].join(' ') : ''; })()");
+        QTRY_COMPARE_WITH_TIMEOUT(ScriptResult(shown.browser, metadata, QWebEngineScript::MainWorld).toString(),
+                                  QStringLiteral("12 480 270 60 1 35869"), 30000);
     }
 
     // Clearing the Flash cache removes the shared objects the player saved

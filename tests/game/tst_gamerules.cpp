@@ -186,7 +186,7 @@ private slots:
     {
         QCOMPARE(TraditionalCaptions("GBK"),
                  QStringList({QStringLiteral("刷新"), QStringLiteral("隱藏/顯示"), QStringLiteral("清理快取"),
-                              QStringLiteral("退出"), QStringLiteral("打開")}));
+                              QStringLiteral("退出"), QStringLiteral("打開"), QStringLiteral("靜音")}));
         // The same bytes read as UTF-8 are not valid text there.
         QVERIFY(TraditionalCaptions("UTF-8").join(QString()).contains(QLatin1Char('?')));
     }

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 #include <httplib.h>
@@ -36,6 +37,16 @@ const char *kAnimatedPage = R"(<!DOCTYPE html><html><head><title>Ember</title></
   root.dataset.seen = '';
   (function frame() { root.dataset.frames++; requestAnimationFrame(frame); })();
   document.addEventListener('visibilitychange', () => { root.dataset.seen += document.visibilityState + ','; });
+</script></body></html>)";
+
+// The page plays a steady tone from its start.
+const char *kSoundPage = R"(<!DOCTYPE html><html><head><title>Tone</title></head><body><script>
+  const audio = new AudioContext();
+  const tone = audio.createOscillator();
+  const gain = audio.createGain();
+  gain.gain.value = 0.1;
+  tone.connect(gain).connect(audio.destination);
+  tone.start();
 </script></body></html>)";
 
 // Real X input; the window keeps handling events while it is delivered.
@@ -348,6 +359,66 @@ private slots:
         xdo({"mousemove", x(icon.center().x()), x(icon.center().y()), "click", "1"});
         QTRY_VERIFY(form->isVisible());
         QVERIFY(!form->TrayIcon1->isVisible());
+    }
+
+    // Hiding the game silences it; bringing it back gives it its sound as it
+    // was, muted or not by the menu's last item, which hiding leaves alone.
+    void bossKeySilences_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("backByIcon");
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("F9, back by the tray's open item") << true << false << false;
+        QTest::newRow("menu item, back by the tray icon") << false << true << false;
+        QTest::newRow("F9 while muted, back by the tray icon") << true << true << true;
+    }
+    void bossKeySilences()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, backByIcon);
+        QFETCH(bool, muted);
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("no system tray on this display");
+        QCOMPARE(form->PopupMenu1->actions().last(), form->N8);
+        QCOMPARE(form->N8->text(), QStringLiteral("静音"));
+        QVERIFY(form->N8->isCheckable());
+        QVERIFY(!form->N8->isChecked());
+        server->page("/tone", kSoundPage);
+        form->show();
+        form->StartGameAtUrl(3, q(server->url("/tone")));
+        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Tone"), 20000);
+        QWebEnginePage *page = form->WebBrowser1->page();
+        QTRY_VERIFY_WITH_TIMEOUT(page->recentlyAudible(), 20000);
+        QVERIFY(!page->isAudioMuted());
+        if (muted)
+            form->N8->trigger();
+        QCOMPARE(page->isAudioMuted(), muted);
+
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        if (byKey)
+            xdo({"key", "F9"});
+        else
+            form->N2->trigger();
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(page->isAudioMuted());
+        QCOMPARE(form->N8->isChecked(), muted);
+
+        if (backByIcon) {
+            QRect icon;
+            QTRY_VERIFY((icon = form->TrayIcon1->geometry()).isValid() && icon.topLeft() != QPoint(0, 0));
+            QTest::qWait(300);
+            xdo({"mousemove", x(icon.center().x()), x(icon.center().y()), "click", "1"});
+        } else {
+            form->N7->trigger();
+        }
+        QTRY_VERIFY(form->isVisible());
+        QCOMPARE(page->isAudioMuted(), muted);
+        QCOMPARE(form->N8->isChecked(), muted);
+        QVERIFY(page->recentlyAudible());
+        if (muted) {
+            form->N8->trigger();
+            QVERIFY(!page->isAudioMuted());
+        }
     }
 
     // A game hidden to the tray or minimised is hidden to its page as a

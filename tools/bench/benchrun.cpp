@@ -32,6 +32,9 @@ struct Program {
 struct Samples {
     std::vector<double> startMs, loginRequestMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs, paintMs;
     std::vector<double> loginCpu, gameCpu, hiddenCpu;
+    // The game page's frames per second while the CPU was measured, and the
+    // CPU time each frame took (ms).
+    std::vector<double> gameFps, cpuMsPerFrame;
     std::vector<ProcessMemory> lastLogin, lastGame;
     // Each process's share of one core in the last run's readings, in percent.
     std::vector<std::pair<std::string, double>> lastLoginCpu, lastGameCpu, lastHiddenCpu;
@@ -39,6 +42,7 @@ struct Samples {
 
 struct Options {
     std::string client, bare, chromium, cacheTool, titleTool, work;
+    std::string pixiScript; // the game page is a fixed WebGL scene of PixiJS
     int port = 18793;
     int runs = 5;
     int cpuSeconds = 20;
@@ -48,9 +52,12 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> builds;   // name, another build of the client
 };
 
-// The bare program drawing as the client does without a graphics device; the
-// client's figures are measured against it.
-const std::string SoftwareBare = "bare, software";
+// The bare program drawing as the client does without a graphics device:
+// windows and page compositing in software, WebGL on the software OpenGL.
+// The client's figures are measured against it.
+const std::string SoftwareBare = "bare, software + WebGL";
+// The same without OpenGL at all: pages get no WebGL.
+const std::string SoftwareOnlyBare = "bare, software";
 
 double mib(const std::vector<ProcessMemory> &tree)
 {
@@ -148,7 +155,13 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                 samples->lastGame = game;
                 samples->loginCpu.push_back(loginCpu);
                 samples->lastLoginCpu = loginCpuPerProcess;
-                samples->gameCpu.push_back(measureCpu(pid, cpuSeconds, &samples->lastGameCpu));
+                const auto playing = BenchSite::Clock::now();
+                const double gameCpu = measureCpu(pid, cpuSeconds, &samples->lastGameCpu);
+                samples->gameCpu.push_back(gameCpu);
+                if (const auto fps = site.framesPerSecond(playing, BenchSite::Clock::now()); fps && *fps > 0) {
+                    samples->gameFps.push_back(*fps);
+                    samples->cpuMsPerFrame.push_back(gameCpu * 10 / *fps);
+                }
                 if (program.hides) {
                     // Measured once the page knows it is hidden, as a minimised tab does.
                     if (pressF9(pid) && arrived("game-hidden", seconds(10)))
@@ -210,6 +223,9 @@ Options parse(int argc, char **argv)
             options.cacheTool = value();
         else if (arg == "--title-tool")
             options.titleTool = value();
+        else if (arg == "--webgl-scene")
+            // PATH of PixiJS's script: the game page becomes a fixed WebGL scene.
+            options.pixiScript = value();
         else if (arg == "--work")
             options.work = value();
         else if (arg == "--port")
@@ -233,7 +249,8 @@ Options parse(int argc, char **argv)
     }
     if (options.client.empty() || options.bare.empty() || options.work.empty())
         throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
-                                 " [--cache-tool PATH] [--title-tool PATH] [--port N] [--runs N] [--cpu-seconds N]"
+                                 " [--cache-tool PATH] [--title-tool PATH] [--webgl-scene PATH] [--port N] [--runs N]"
+                                 " [--cpu-seconds N]"
                                  " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--no-cache] [--verbose]");
     return options;
 }
@@ -246,10 +263,15 @@ std::vector<Program> programsOf(const Options &options)
     std::vector<Program> programs;
     programs.push_back({"bare", {options.bare, login}, homeFor(options.work, "bare"), game});
     // The same rendering as the client chooses without a graphics device: the like-for-like floor.
-    Program software{SoftwareBare, {options.bare, login}, homeFor(options.work, "bare-software"), game};
+    Program software{SoftwareBare, {options.bare, login}, homeFor(options.work, "bare-software-webgl"), game};
     software.environment["QT_QUICK_BACKEND"] = "software";
-    software.environment["QT_XCB_GL_INTEGRATION"] = "none";
+    software.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = "--enable-webgl-software-rendering --disable-gpu-compositing";
     programs.push_back(software);
+    // And the lighter path without OpenGL, what the WebGL costs.
+    Program softwareOnly{SoftwareOnlyBare, {options.bare, login}, homeFor(options.work, "bare-software"), game};
+    softwareOnly.environment["QT_QUICK_BACKEND"] = "software";
+    softwareOnly.environment["QT_XCB_GL_INTEGRATION"] = "none";
+    programs.push_back(softwareOnly);
     // A client build: its login page hands over through the load-game link, and F9 hides its game.
     const auto client = [&](const std::string &name, const std::string &path) {
         return Program{name, {path}, homeFor(options.work, name), "client://loadgame|" + game, true};
@@ -273,6 +295,9 @@ std::vector<Program> programsOf(const Options &options)
                                       "--window-size=681,366"};
         if (geteuid() == 0)
             argv.push_back("--no-sandbox");
+        // Its GPU blocklist refuses WebGL on a software rasteriser too.
+        if (!options.pixiScript.empty())
+            argv.push_back("--ignore-gpu-blocklist");
         programs.push_back({"chromium --app", argv, homeFor(options.work, "chromium"), game});
     }
     return programs;
@@ -302,7 +327,7 @@ int main(int argc, char **argv)
         const Options options = parse(argc, argv);
         BecomeSubreaper();
         fs::create_directories(fs::path(options.work) / "logs");
-        BenchSite site(options.port);
+        BenchSite site(options.port, options.pixiScript);
         const std::vector<Program> programs = programsOf(options);
         std::map<std::string, Samples> samples;
 
@@ -356,6 +381,8 @@ int main(int argc, char **argv)
         rows("CPU, login page idle, " + window, &Samples::loginCpu, "%", 0);
         limit("CPU, login page idle, " + window, &Samples::loginCpu, 0.5);
         rows("CPU, game playing, " + window, &Samples::gameCpu, "%", 1.05);
+        rows("frames per second, game playing", &Samples::gameFps, "fps", 0);
+        rows("CPU per frame, game playing", &Samples::cpuMsPerFrame, "ms", 1.00);
         // The bare programs have no F9.
         for (const Program &program : programs)
             if (program.hides)
@@ -408,8 +435,9 @@ int main(int argc, char **argv)
         }
 
         std::printf("%d runs each, alternating; ratio = median / the median of \"%s\" measured in this run"
-                    " (\"bare\": its default rendering); CPU in %% of one core, whole process tree\n",
-                    options.runs, SoftwareBare.c_str());
+                    " (\"bare\": its default rendering); CPU in %% of one core, whole process tree; game page: %s\n",
+                    options.runs, SoftwareBare.c_str(),
+                    options.pixiScript.empty() ? "the demo game" : "a fixed PixiJS WebGL scene");
         table.print(std::cout);
         if (options.verbose)
             for (const Program &program : programs) {

@@ -9,21 +9,24 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The demo partner site on loopback, with a few lines added to its login and
 // game pages so that the server sees what the programs do without any of them
 // logging: each page reports its load event, and the login page, once the
 // benchmark releases it (and not before a hold the benchmark sets), navigates
 // to the link it is given with the moment of that navigation in the address.
-// The game page reports its first painted frame after load and each change of
-// its visibility. Everything is timed on arrival here, but for the navigation
-// and the paint, which the pages time.
+// The game page reports its first painted frame after load, each change of
+// its visibility and, while shown, the animation frames it has drawn. Everything is timed on arrival here, but for the
+// navigation and the paint, which the pages time.
 class BenchSite
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit BenchSite(int port);
+    // With `pixiScript`, the path of PixiJS's script, the game page is a
+    // fixed WebGL scene of that engine instead of the demo game.
+    explicit BenchSite(int port, const std::string &pixiScript = {});
     ~BenchSite();
 
     // Starts a run: forgets the last run's events and holds the login page
@@ -38,10 +41,19 @@ public:
     double handOverMs() const;
     // From the page's navigation to the game page's first frame after load, in ms.
     double paintMs() const;
+    // The game page's animation frames per second between two moments, from
+    // the counts it reported in between; none without two reports.
+    std::optional<double> framesPerSecond(Clock::time_point from, Clock::time_point to) const;
 
     int port() const { return m_port; }
 
 private:
+    struct FrameReport {
+        Clock::time_point arrived;
+        double frames;
+        double pageMs; // the page's own clock
+    };
+
     httplib::Server::HandlerResponse observe(const httplib::Request &request, httplib::Response &response);
     void record(const std::string &event);
 
@@ -58,12 +70,13 @@ private:
     double m_handOverMs = 0;
     double m_paintMs = 0;
     std::optional<double> m_navigatedAt; // wall clock, ms
+    std::vector<FrameReport> m_frames;
 };
 
 // The script added at the end of a page's body: reports the load event and,
 // on the login page, takes `link` when the benchmark says so, asking no
 // sooner than `hold` after load; on the game page, reports the first frame
-// after load and changes of visibility.
+// after load, changes of visibility and its count of animation frames.
 std::string BenchPageScript(const std::string &page, const std::string &link, std::chrono::milliseconds hold);
 // `html` with `script` inserted before its closing body tag (at the end without one).
 std::string WithScript(std::string html, const std::string &script);
