@@ -40,8 +40,13 @@ QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column)
     if (!entry)
         return {};
     const std::optional<QuickLink> &link = LinkOf(*entry, column);
-    // Only web addresses leave the program, whichever way the link opens.
-    if (!link || !IsWebAddress(QUrl(QString::fromUtf8(link->Address.data(), qsizetype(link->Address.size())))))
+    if (!link)
+        return {};
+    // A link opened through a page goes only to the web. The desktop opens
+    // what the build's own table names, a partner's messenger link among them:
+    // no page has a say in it.
+    if (link->Mode != LinkOpenMode::OpenInShell
+        && !IsWebAddress(QUrl(QString::fromUtf8(link->Address.data(), qsizetype(link->Address.size())))))
         return {};
     switch (link->Mode) {
     case LinkOpenMode::OpenInShell:

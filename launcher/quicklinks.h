@@ -7,7 +7,7 @@
 #include <string_view>
 
 // What a click on one of the launcher's four link buttons does for a channel:
-// nothing for an address that is not on the web.
+// nothing for a link through a page to an address that is not on the web.
 struct QuickLinkAction {
     enum Kind { Nothing, Shell, PageScript, Navigate };
     Kind kind = Nothing;

@@ -338,8 +338,9 @@ private slots:
         QTest::newRow("0 site") << 0 << LinkColumn::SiteLink << nothing << "";
         QTest::newRow("74 recharge") << 74 << LinkColumn::RechargeLink << nothing << "";
         QTest::newRow("204 forum") << 204 << LinkColumn::ForumLink << nothing << "";
-        // Only web addresses leave the program.
-        QTest::newRow("150 service, a messenger's scheme") << 150 << LinkColumn::ServiceLink << nothing << "";
+        // The build's own messenger link goes to the desktop as the table has it.
+        QTest::newRow("150 service, a messenger's scheme")
+            << 150 << LinkColumn::ServiceLink << shell << "chatlink://message/?uin=800150000&site=veldmoor&menu=yes";
         QTest::newRow("150 forum") << 150 << LinkColumn::ForumLink << shell
                                    << "http://bbs.partner150.example.org/veldmoor/";
     }
