@@ -1,3 +1,4 @@
+#include "browser/flash/flashfiles.h"
 #include "browser/flash/flashstorage.h"
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
@@ -196,6 +197,20 @@ private slots:
             QVERIFY2(request.path == "/stage.html" || request.path == "/frame.html" || request.path == "/stage.swf"
                          || request.path == "/favicon.ico",
                      request.path.c_str());
+    }
+
+    // A page that only loads the player's script, with no movie to play, is
+    // not noted among the player's sites.
+    void onlySitesWhereThePlayerRanAreNoted()
+    {
+        server->page("/loader.html", "<!DOCTYPE html><title>loading</title><script src='"
+                                         + FlashPlayerBaseUrl().toStdString()
+                                         + "ruffle.js' onload=\"document.title = 'loaded'\"></script>");
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url("/loader.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.browser->page()->title(), QStringLiteral("loaded"), 10000);
+        QVERIFY(
+            !ReadFlashSites(FlashSitesFile(TestProfile().profile())).contains(QString::fromStdString(server->url(""))));
     }
 
     // Clearing the Flash cache removes the shared objects the player saved

@@ -8,6 +8,15 @@ namespace {
 const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title></head><body>
 <script>document.cookie = 'hero=ann; max-age=3600; path=/';</script>game</body></html>)";
 
+// A page that asks for the player's attention without end, once loaded and
+// with no click: `%1` runs every 50 ms.
+QString hostagePage(const QString &each)
+{
+    return QString("<!DOCTYPE html><title>hostage</title><body>hostage<script>"
+                   "onload = () => setInterval(() => { %1; }, 50);</script></body>")
+        .arg(each);
+}
+
 } // namespace
 
 class TestGameExit : public QObject
@@ -55,6 +64,36 @@ private slots:
         xdo({"key", "alt+F4"});
         QTest::qWait(1500);
         xdo({"key", "Return"}); // "Yes"
+        QVERIFY(game.endsWithCode0());
+    }
+
+    // A page's dialogs and windows leave the close button working: it ends
+    // the program with exit code 0 while the page goes on asking.
+    void closeButtonWorksUnderAPagesLoop_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("each");
+        QTest::newRow("alerts in the launcher") << "launcher"
+                                                << "alert('hostage')";
+        QTest::newRow("questions in the launcher") << "launcher"
+                                                   << "confirm('stay?')";
+        QTest::newRow("prompts in the launcher") << "launcher"
+                                                 << "prompt('name?')";
+        QTest::newRow("windows in the launcher") << "launcher"
+                                                 << "window.open('/game', '', 'width=5000,height=5000')";
+        QTest::newRow("alerts in the game") << "887"
+                                            << "alert('hostage')";
+    }
+    void closeButtonWorksUnderAPagesLoop()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, each);
+        server->page("/hostage", hostagePage(each).toStdString());
+        Game game(home->path(), window, server->url("/hostage"));
+        const QPoint close = game.point(QStringLiteral("close"));
+        QVERIFY(!close.isNull());
+        QTest::qWait(1500);
+        xdo(click(close));
         QVERIFY(game.endsWithCode0());
     }
 
