@@ -4,7 +4,7 @@ class QWebEngineDownloadRequest;
 class QWidget;
 
 // A page's download starts only once the player has chosen where to save it;
-// closing the dialog cancels the download. One prompt at a time: a download
-// asked for while one is open is cancelled, so that no page keeps the player
-// answering them.
+// closing the dialog cancels the download. The prompt holds up the engine's
+// work, and with it the next download, but not the program's windows: the
+// player can always leave a page that asks for download after download.
 void PromptForDownload(QWebEngineDownloadRequest *download, QWidget *parent);

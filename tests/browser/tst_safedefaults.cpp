@@ -292,9 +292,9 @@ private slots:
         QVERIFY(!QFile::exists(home + "/Downloads/file.bin"));
     }
 
-    // A page asking for downloads over and over gets one prompt at a time:
-    // those it asks for while one is open are cancelled.
-    void oneDownloadPromptAtATime()
+    // A page asking for downloads over and over gets one prompt at a time,
+    // and each leaves the program's windows working while it is up.
+    void downloadPromptsOneAtATime()
     {
         FixtureServer server;
         server.handle("/file.bin", [](const httplib::Request &, httplib::Response &res) {
@@ -303,30 +303,29 @@ private slots:
         });
         server.page("/p", "<title>p</title><script>let n = 0; const t = setInterval(() => {"
                           " const a = document.createElement('a'); a.href = '/file.bin?' + n; a.download = '';"
-                          " a.click(); if (++n == 20) { clearInterval(t); document.title = 'done'; } }, 100);"
+                          " a.click(); if (++n == 5) { clearInterval(t); document.title = 'done'; } }, 100);"
                           "</script>");
         Shown s;
-        // The prompt runs its own loop: watch and answer it from a timer,
-        // once the page has asked for all its downloads.
+        // The prompt runs its own loop: watch and answer it from a timer.
         qsizetype mostAtOnce = 0;
         int prompts = 0;
+        bool modal = false;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
             const QList<QFileDialog *> shown = ShownWindows<QFileDialog>();
             mostAtOnce = std::max(mostAtOnce, shown.size());
-            if (s.browser->page()->title() == "done")
-                for (QFileDialog *dialog : shown) {
-                    ++prompts;
-                    dialog->reject();
-                }
+            modal = modal || QApplication::activeModalWidget();
+            for (QFileDialog *dialog : shown) {
+                ++prompts;
+                dialog->reject();
+            }
         });
-        answer.start(20);
+        answer.start(50);
         s.browser->Navigate(q(server.url("/p")));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            s.browser->page()->title() == "done" && prompts > 0 && ShownWindows<QFileDialog>().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.browser->page()->title() == "done" && prompts > 0, 30000);
+        QTest::qWait(1000);
         QCOMPARE(mostAtOnce, qsizetype(1));
-        QCOMPARE(prompts, 1);
-        QVERIFY(server.requestsTo("/file.bin").size() >= 1);
+        QVERIFY(!modal);
     }
 
     // The program's bridge answers only its own script world.

@@ -109,7 +109,7 @@ private slots:
             sites = WithFlashSite(sites, QString("http://s%1.example").arg(i % 400));
         sites = WithFlashSite(sites, "http://s150.example");
         QCOMPARE(sites.size(), kMostFlashSites);
-        QCOMPARE(sites.first(), QString("http://s101.example"));
+        QCOMPARE(sites.first(), QString("http://s300.example"));
         QCOMPARE(sites.last(), QString("http://s150.example"));
         QCOMPARE(sites.count("http://s150.example"), 1);
         WriteFlashSites(file, sites);

@@ -8,12 +8,13 @@ namespace {
 const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title></head><body>
 <script>document.cookie = 'hero=ann; max-age=3600; path=/';</script>game</body></html>)";
 
-// A page that asks for the player's attention without end, once loaded and
-// with no click: `%1` runs every 50 ms.
+// A page that asks for the player's attention without end, with no click:
+// `%1` runs every 50 ms from two seconds after it has loaded, once its window
+// has shown it (the engine's other work waits while a dialog is up).
 QString hostagePage(const QString &each)
 {
     return QString("<!DOCTYPE html><title>hostage</title><body>hostage<script>"
-                   "onload = () => setInterval(() => { %1; }, 50);</script></body>")
+                   "onload = () => setTimeout(() => setInterval(() => { %1; }, 50), 2000);</script></body>")
         .arg(each);
 }
 
@@ -92,7 +93,7 @@ private slots:
         Game game(home->path(), window, server->url("/hostage"));
         const QPoint close = game.point(QStringLiteral("close"));
         QVERIFY(!close.isNull());
-        QTest::qWait(1500);
+        QTest::qWait(4000);
         xdo(click(close));
         QVERIFY(game.endsWithCode0());
     }

@@ -31,7 +31,7 @@ struct Shown {
     void load(const QString &url)
     {
         browser->Navigate(url);
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->LocationURL() == url, 20000);
     }
     // The player clicks in the page.
     void click() { QTest::mouseClick(browser->view()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50)); }
@@ -105,7 +105,7 @@ private slots:
         s.click();
         askFive();
         QCOMPARE(player.answered, 6);
-        s.load(q(server.url("/page")));
+        s.load(q(server.url("/page?again")));
         askFive();
         QCOMPARE(player.answered, 9);
     }
