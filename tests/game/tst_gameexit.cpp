@@ -98,6 +98,25 @@ private slots:
         QVERIFY(game.endsWithCode0());
     }
 
+    // While a page's dialog is up, F9 hides the game to the tray and the
+    // tray menu's "退出" ends the program.
+    void hotkeyAndTrayWorkUnderAPagesDialogs()
+    {
+        server->page("/hostage", hostagePage("alert('hostage')").toStdString());
+        Game game(home->path(), 3, server->url("/hostage"));
+        const QPoint close = game.point(QStringLiteral("close"));
+        QVERIFY(!close.isNull());
+        QTest::qWait(4000);
+        xdo(click(close - QPoint(400, 0)));
+        xdo({"key", "F9"});
+        const QPoint tray = game.point(QStringLiteral("tray"));
+        QVERIFY(!tray.isNull());
+        xdo(click(tray, "3"));
+        QTest::qWait(800);
+        xdo({"key", "Down", "Return"});
+        QVERIFY(game.endsWithCode0());
+    }
+
     // The tray menu's "退出" ends at once.
     void trayExitEndsAtOnce()
     {
