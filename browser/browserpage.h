@@ -23,6 +23,7 @@ public:
 
     // The page shows a new document.
     void documentReplaced();
+    PageDialogs *dialogs() const { return m_dialogs; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

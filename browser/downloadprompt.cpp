@@ -5,20 +5,24 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWebEngineDownloadRequest>
 
 void PromptForDownload(QWebEngineDownloadRequest *download, QWidget *parent)
 {
     const QString suggested = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
-    QFileDialog dialog(parent, QStringLiteral("保存文件"), suggested);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const bool chosen = WaitForAnswer(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // Goes with its window, should the player close that first.
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("保存文件"), suggested);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const bool chosen = WaitForAnswer(dialog) == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+    const QString path = chosen ? dialog->selectedFiles().constFirst() : QString();
+    delete dialog.data();
     if (!chosen) {
         download->cancel();
         return;
     }
-    const QFileInfo target(dialog.selectedFiles().constFirst());
+    const QFileInfo target(path);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();

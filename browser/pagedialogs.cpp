@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 
@@ -25,18 +26,19 @@ QString leaveQuestion()
 
 } // namespace
 
-int WaitForAnswer(QDialog &dialog)
+int WaitForAnswer(QDialog *dialog)
 {
-    dialog.setWindowModality(Qt::NonModal);
+    dialog->setWindowModality(Qt::NonModal);
     QEventLoop loop;
     int result = QDialog::Rejected;
-    QObject::connect(&dialog, &QDialog::finished, &loop, [&](int answer) {
+    QObject::connect(dialog, &QDialog::finished, &loop, [&](int answer) {
         result = answer;
         loop.quit();
     });
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
+    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
     // Also ends when the program quits, whose loops all end then.
     loop.exec();
     return result;
@@ -88,26 +90,44 @@ bool PageDialogs::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-int PageDialogs::show(QDialog &dialog, const QUrl &origin)
+int PageDialogs::show(QDialog *dialog, const QUrl &origin)
 {
-    dialog.setWindowTitle(origin.host().isEmpty() ? QStringLiteral("网页消息") : origin.host());
+    dialog->setWindowTitle(origin.host().isEmpty() ? QStringLiteral("网页消息") : origin.host());
     // The page waits for the answer; the rest of its window does not.
     QPointer<QWebEngineView> view = QWebEngineView::forPage(m_page);
     if (view)
         view->setEnabled(false);
+    m_open = dialog;
+    QPointer<PageDialogs> self(this);
     const int answer = WaitForAnswer(dialog);
     if (view)
         view->setEnabled(true);
+    if (self) {
+        m_open = nullptr;
+        if (const std::function<void()> then = std::exchange(m_afterDialog, {}))
+            then();
+    }
     return answer;
 }
 
+void PageDialogs::dismiss(const std::function<void()> &then)
+{
+    m_afterDialog = then;
+    if (m_open)
+        m_open->reject();
+}
+
+// The dialogs live as long as their window at most: one the player closes
+// takes its page and the dialog with it while the dialog waits.
 void PageDialogs::alert(const QUrl &origin, const QString &message)
 {
     if (!mayShow(origin))
         return;
-    QMessageBox box(QMessageBox::NoIcon, QString(), message.left(kLongestMessage), QMessageBox::Ok, pageWindow());
-    box.setTextFormat(Qt::PlainText);
+    QPointer<QMessageBox> box
+        = new QMessageBox(QMessageBox::NoIcon, QString(), message.left(kLongestMessage), QMessageBox::Ok, pageWindow());
+    box->setTextFormat(Qt::PlainText);
     show(box, origin);
+    delete box.data();
 }
 
 bool PageDialogs::confirm(const QUrl &origin, const QString &message)
@@ -116,25 +136,28 @@ bool PageDialogs::confirm(const QUrl &origin, const QString &message)
     // A page refused its dialogs cannot keep the player on it either.
     if (!mayShow(origin))
         return leaving;
-    QMessageBox box(QMessageBox::NoIcon, QString(),
-                    leaving ? QStringLiteral("要离开此页面吗？您所做的更改可能不会保存。")
-                            : message.left(kLongestMessage),
-                    QMessageBox::Ok | QMessageBox::Cancel, pageWindow());
-    box.setTextFormat(Qt::PlainText);
-    return show(box, origin) == QMessageBox::Ok;
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString(),
+                                                leaving ? QStringLiteral("要离开此页面吗？您所做的更改可能不会保存。")
+                                                        : message.left(kLongestMessage),
+                                                QMessageBox::Ok | QMessageBox::Cancel, pageWindow());
+    box->setTextFormat(Qt::PlainText);
+    const bool ok = show(box, origin) == QMessageBox::Ok;
+    delete box.data();
+    return ok;
 }
 
 bool PageDialogs::prompt(const QUrl &origin, const QString &message, const QString &defaultValue, QString *result)
 {
     if (!mayShow(origin))
         return false;
-    QInputDialog input(pageWindow());
-    input.setLabelText(message.left(kLongestMessage));
-    if (auto *label = input.findChild<QLabel *>())
+    QPointer<QInputDialog> input = new QInputDialog(pageWindow());
+    input->setLabelText(message.left(kLongestMessage));
+    if (auto *label = input->findChild<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    input.setTextValue(defaultValue);
-    if (show(input, origin) != QDialog::Accepted)
-        return false;
-    *result = input.textValue();
-    return true;
+    input->setTextValue(defaultValue);
+    const bool ok = show(input, origin) == QDialog::Accepted && input;
+    if (ok)
+        *result = input->textValue();
+    delete input.data();
+    return ok;
 }

@@ -1,5 +1,10 @@
 #include "browser/popupwindow.h"
 
+#include "browser/browserpage.h"
+#include "browser/pagedialogs.h"
+
+#include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -26,8 +31,8 @@ QRect PlacePopup(const QRect &requested, const QRect &available)
     return placed;
 }
 
-PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, QWebEnginePage *page, const QRect &requested)
-    : QWidget(opener, Qt::Window), m_requested(requested)
+PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested)
+    : QWidget(opener, Qt::Window), m_page(page), m_requested(requested)
 {
     ++popupsOpen;
     setAttribute(Qt::WA_DeleteOnClose);
@@ -63,6 +68,22 @@ void PopupWindow::place(const QRect &requested)
     const QRect inside = PlacePopup(requested, screen->availableGeometry().marginsRemoved(frame));
     resize(inside.size());
     move(inside.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+// A page waiting in its dialog must get the answer before it goes: the window
+// hides now and goes once the dialog is down.
+void PopupWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_page->dialogs()->waiting()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    hide();
+    m_page->dialogs()->dismiss([window = QPointer<PopupWindow>(this)] {
+        if (window)
+            window->deleteLater();
+    });
 }
 
 // The window manager gives the frame its size once the window is shown.

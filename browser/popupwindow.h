@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QWebEnginePage;
+class BrowserPage;
 
 // Where a popup's page goes: the size asked for (a default one when none
 // was), no larger than the screen's free area, at the place asked for moved
@@ -16,7 +16,7 @@ QRect PlacePopup(const QRect &requested, const QRect &available);
 class PopupWindow : public QWidget
 {
 public:
-    PopupWindow(QWidget *opener, QWidget *browser, QWebEnginePage *page, const QRect &requested);
+    PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested);
     ~PopupWindow() override;
 
     // The popups open in the program.
@@ -24,10 +24,12 @@ public:
 
 protected:
     void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void place(const QRect &requested);
 
+    BrowserPage *m_page;
     QRect m_requested;
     bool m_placedInFrame = false;
 };

@@ -376,7 +376,7 @@ QWebEnginePage *WebBrowser::createPopup(bool userInitiated, const QRect &geometr
         return nullptr;
     }
     auto *browser = new WebBrowser(m_profile);
-    auto *popup = new PopupWindow(window(), browser, browser->page(), geometry);
+    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry);
     popup->show();
     emit PopupOpened(browser);
     return browser->page();

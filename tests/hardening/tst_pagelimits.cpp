@@ -1,11 +1,13 @@
 #include "browser/popupwindow.h"
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
+#include "tests/support/scriptresult.h"
 #include "tests/support/shownwindows.h"
 #include "tests/support/testmain.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -146,6 +148,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 5, 20000);
         for (PopupWindow *popup : ShownWindows<PopupWindow>())
             popup->close();
+    }
+
+    // The player closes a popup while its page's dialog is up: the dialog
+    // goes with it, and the program goes on.
+    void popupClosedUnderItsDialog()
+    {
+        Shown s;
+        s.load(q(server.url("/page")));
+        QPointer<WebBrowser> popup;
+        connect(s.browser, &WebBrowser::PopupOpened, this, [&](WebBrowser *p) { popup = p; });
+        s.browser->RunScript("window.open('/pop')");
+        QTRY_VERIFY_WITH_TIMEOUT(popup && popup->ReadyState() == 4, 20000);
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!ShownWindows<QMessageBox>().isEmpty())
+                for (PopupWindow *window : ShownWindows<PopupWindow>())
+                    window->close();
+        });
+        closer.start(50);
+        popup->page()->runJavaScript("alert('bye')");
+        QTRY_VERIFY_WITH_TIMEOUT(!popup && ShownWindows<QMessageBox>().isEmpty(), 20000);
+        QCOMPARE(ScriptResult(s.browser, "document.title", QWebEngineScript::MainWorld), QVariant("ready"));
     }
 
     void popupPlacement_data()
