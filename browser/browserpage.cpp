@@ -1,9 +1,11 @@
 #include "browser/browserpage.h"
 
+#include "browser/pagedialogs.h"
 #include "browser/pageevents.h"
 #include "browser/pagepermissions.h"
 
 #include <QWebEngineCertificateError>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineUrlRequestInterceptor>
 #include <utility>
 
@@ -31,12 +33,18 @@ private:
 } // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
-    : QWebEnginePage(profile, parent), m_events(events)
+    : QWebEnginePage(profile, parent), m_events(events), m_dialogs(new PageDialogs(this))
 {
     denyPagePermissions(*this);
     // A page whose certificate does not check out is not shown.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+    // Asked here rather than in createWindow, which does not hear whether the
+    // player's click or the page alone opens the window.
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        if (QWebEnginePage *popup = m_events->createPopup(request.isUserInitiated(), request.requestedGeometry()))
+            request.openIn(popup);
+    });
 }
 
 void BrowserPage::watchTopLevelRequests(bool watch)
@@ -57,7 +65,23 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     return m_events->acceptNavigation(url, type, isMainFrame);
 }
 
-QWebEnginePage *BrowserPage::createWindow(WebWindowType)
+void BrowserPage::documentReplaced()
 {
-    return m_events->createPopup();
+    m_dialogs->documentReplaced();
+}
+
+void BrowserPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    m_dialogs->alert(securityOrigin, msg);
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    return m_dialogs->confirm(securityOrigin, msg);
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                                   QString *result)
+{
+    return m_dialogs->prompt(securityOrigin, msg, defaultValue, result);
 }

@@ -4,5 +4,7 @@ class QWebEngineDownloadRequest;
 class QWidget;
 
 // A page's download starts only once the player has chosen where to save it;
-// closing the dialog cancels the download.
+// closing the dialog cancels the download. The prompt holds up the engine's
+// work, and with it the next download, but not the program's windows: the
+// player can always leave a page that asks for download after download.
 void PromptForDownload(QWebEngineDownloadRequest *download, QWidget *parent);

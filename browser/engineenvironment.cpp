@@ -4,23 +4,66 @@
 #include "platform/graphicsdevice.h"
 
 #include <QQuickWindow>
-#include <QStringList>
+#include <QRegularExpression>
+#include <cstdio>
+#include <unistd.h>
 
-QString WithoutRemoteDebugging(const QString &chromiumFlags)
+namespace {
+
+// The flags taken from the environment, each alone or with a number.
+struct AllowedFlag {
+    QLatin1String name;
+    bool takesNumber;
+};
+constexpr AllowedFlag kAllowedFlags[] = {
+    {QLatin1String("--disable-gpu"), false},       {QLatin1String("--enable-low-end-device-mode"), false},
+    {QLatin1String("--process-per-site"), false},  {QLatin1String("--renderer-process-limit"), true},
+    {QLatin1String("--num-raster-threads"), true},
+};
+
+bool isAllowed(const QString &flag)
 {
-    QStringList kept;
-    for (const QString &flag : chromiumFlags.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (!flag.startsWith(QLatin1String("--remote-debugging")) && !flag.startsWith(QLatin1String("--remote-allow")))
-            kept << flag;
-    return kept.join(QLatin1Char(' '));
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,4}$"));
+    for (const AllowedFlag &allowed : kAllowedFlags) {
+        if (!allowed.takesNumber) {
+            if (flag == allowed.name)
+                return true;
+        } else if (flag.startsWith(allowed.name + QLatin1Char('='))) {
+            return number.match(flag.mid(allowed.name.size() + 1)).hasMatch();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+EngineFlags AllowedEngineFlags(const QString &chromiumFlags)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    EngineFlags flags;
+    for (const QString &flag : chromiumFlags.split(space, Qt::SkipEmptyParts))
+        (isAllowed(flag) ? flags.kept : flags.dropped) << flag;
+    return flags;
 }
 
 void SecureEngineEnvironment()
 {
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.isEmpty())
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", WithoutRemoteDebugging(flags).toUtf8());
+    // The program checks no spelling: no dictionary files to read.
+    qunsetenv("QTWEBENGINE_DICTIONARIES_PATH");
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        const EngineFlags flags = AllowedEngineFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"));
+        if (!flags.dropped.isEmpty())
+            qWarning("Engine flags from the environment dropped: %s", qPrintable(flags.dropped.join(QLatin1Char(' '))));
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.kept.join(QLatin1Char(' ')).toUtf8());
+    }
+    // The engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs("veldmoor: running as root, the web pages run without the engine's sandbox\n", stderr);
+    } else {
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    }
 }
 
 void ChooseRendering()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 class QJsonObject;
+class QRect;
 class QUrl;
 class QWebEnginePage;
 
@@ -17,8 +18,9 @@ public:
     virtual QByteArray frameReport(const QJsonObject &report) = 0;
     // Before the engine starts a navigation: whether it may go ahead.
     virtual bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) = 0;
-    // A script opens a window: the page to show in it.
-    virtual QWebEnginePage *createPopup() = 0;
+    // A script or a link opens a window, on the player's click or not, at
+    // the place asked for (empty for none): the page to show in it, or none.
+    virtual QWebEnginePage *createPopup(bool userInitiated, const QRect &geometry) = 0;
     // The request of a top-level navigation has gone to the network; called
     // from the event loop, once the engine has passed the request on.
     virtual void topLevelRequestSent() = 0;

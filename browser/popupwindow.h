@@ -2,12 +2,34 @@
 
 #include <QWidget>
 
-class QWebEnginePage;
+class BrowserPage;
+
+// Where a popup's page goes: the size asked for (a default one when none
+// was), no larger than the screen's free area, at the place asked for moved
+// as little as needed to lie wholly inside that area, or in its middle when
+// no place was asked for.
+QRect PlacePopup(const QRect &requested, const QRect &available);
 
 // A window that a page opened with window.open: its own top-level window
 // around the browser that shows the new page, closed when the page closes it.
+// It stays wholly on its screen, wherever the page asks to move it.
 class PopupWindow : public QWidget
 {
 public:
-    PopupWindow(QWidget *opener, QWidget *browser, QWebEnginePage *page);
+    PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested);
+    ~PopupWindow() override;
+
+    // The popups open in the program.
+    static int openCount();
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void place(const QRect &requested);
+
+    BrowserPage *m_page;
+    QRect m_requested;
+    bool m_placedInFrame = false;
 };

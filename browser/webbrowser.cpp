@@ -20,6 +20,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,8 @@ namespace {
 
 // How long a page may take to answer before it counts as stuck in its script.
 constexpr int kHungPagePatience = 3000;
+// The popups the program keeps open at once.
+constexpr int kMostPopups = 4;
 
 QString bridgeScriptSource(const QString &token, int pageId)
 {
@@ -233,15 +236,27 @@ void WebBrowser::SetBrowserVisible(bool visible)
 void WebBrowser::RunScript(const QString &script)
 {
     if (HasDocument())
-        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+        runProgramsScript(script, QWebEngineScript::MainWorld, {});
 }
 
 void WebBrowser::RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done)
 {
-    if (done)
-        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
-    else
-        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    runProgramsScript(script, QWebEngineScript::ApplicationWorld, done);
+}
+
+// A window the program's script opens is the player's, who asked the program
+// for it: it needs no click in the page. The engine hears of the window
+// before the script's result comes back.
+void WebBrowser::runProgramsScript(const QString &script, quint32 world,
+                                   const std::function<void(const QVariant &)> &done)
+{
+    ++m_programScripts;
+    m_page->runJavaScript(script, world, [self = QPointer<WebBrowser>(this), done](const QVariant &result) {
+        if (self)
+            self->m_programScripts = std::max(0, self->m_programScripts - 1);
+        if (done)
+            done(result);
+    });
 }
 
 void WebBrowser::NavigateOrRevive(const QString &url, bool afresh)
@@ -370,10 +385,20 @@ bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
     return !request.Cancel;
 }
 
-QWebEnginePage *WebBrowser::createPopup()
+QWebEnginePage *WebBrowser::createPopup(bool userInitiated, const QRect &geometry)
 {
+    if (!userInitiated && m_programScripts == 0) {
+        // Once a document: a page may try in a loop.
+        if (!std::exchange(m_popupRefusalSaid, true))
+            qWarning("Popups refused to %s: opened without the player's click", qPrintable(LocationURL()));
+        return nullptr;
+    }
+    if (PopupWindow::openCount() >= kMostPopups) {
+        qWarning("Popup refused to %s: %d popups are open", qPrintable(LocationURL()), kMostPopups);
+        return nullptr;
+    }
     auto *browser = new WebBrowser(m_profile);
-    auto *popup = new PopupWindow(window(), browser, browser->page());
+    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry);
     popup->show();
     emit PopupOpened(browser);
     return browser->page();
@@ -400,6 +425,8 @@ void WebBrowser::handleLoadStarted()
 void WebBrowser::commitDocument(bool topLevel, const QString &url)
 {
     if (topLevel) {
+        m_page->documentReplaced();
+        m_popupRefusalSaid = false;
         if (url.startsWith(QLatin1String("about:blank")))
             m_blankRequested = false;
         m_committedSinceStart = true;
@@ -418,6 +445,8 @@ void WebBrowser::handleRendererGone(int status)
         endPreparation();
         return;
     }
+    // Scripts of the program the page was running give no answer now.
+    m_programScripts = 0;
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
     qWarning().noquote() << QStringLiteral("Veldmoor: the page process of %1 ended (status %2); reloading.")

@@ -103,10 +103,11 @@ protected:
 private:
     QByteArray frameReport(const QJsonObject &report) override;
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
-    QWebEnginePage *createPopup() override;
+    QWebEnginePage *createPopup(bool userInitiated, const QRect &geometry) override;
     void topLevelRequestSent() override;
     void updateRequestWatch();
 
+    void runProgramsScript(const QString &script, quint32 world, const std::function<void(const QVariant &)> &done);
     void raiseBeforeNavigate(NavigationRequest &request);
     bool blankPageNotBegun() const;
     void handleLoadStarted();
@@ -124,6 +125,8 @@ private:
     BrowserPage *m_page;
     QLabel *m_restartNotice = nullptr;
     int m_pageId;
+    int m_programScripts = 0; // scripts of the program the page has not answered yet
+    bool m_popupRefusalSaid = false;
     bool m_busy = false;
     int m_readyState = 0;
     bool m_hadDocument = false;

@@ -24,7 +24,7 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    if (name == QLatin1String("ruffle.js"))
+    if (name.endsWith(QLatin1String(".wasm")))
         noteSite(job->initiator());
     job->reply(FlashPlayerFileType(name), file);
 }
@@ -34,9 +34,10 @@ void FlashSchemeHandler::noteSite(const QUrl &origin)
     const QString site = origin.toString(QUrl::FullyEncoded);
     if (origin.scheme() != QLatin1String("http") && origin.scheme() != QLatin1String("https"))
         return;
-    QStringList sites = ReadFlashSites(m_sitesFile);
-    if (sites.contains(site))
+    if (!m_sites)
+        m_sites = ReadFlashSites(m_sitesFile);
+    if (!m_sites->isEmpty() && m_sites->constLast() == site)
         return;
-    sites << site;
-    WriteFlashSites(m_sitesFile, sites);
+    m_sites = WithFlashSite(*m_sites, site);
+    WriteFlashSites(m_sitesFile, *m_sites);
 }

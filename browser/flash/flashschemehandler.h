@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QStringList>
 #include <QWebEngineUrlSchemeHandler>
+#include <optional>
 
 // Serves the Flash-content player's files from its folder on disk and notes
-// each site that loaded it, so that what the player stored there can be
-// found again when the user clears the Flash cache.
+// each site where it ran (asked for its WebAssembly, which it does once it
+// plays a movie), so that what the player stored there can be found again
+// when the user clears the Flash cache.
 class FlashSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
@@ -17,4 +20,5 @@ private:
 
     QString m_folder;
     QString m_sitesFile;
+    std::optional<QStringList> m_sites; // read on the first note
 };

@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <algorithm>
 
 namespace {
 
@@ -78,23 +80,46 @@ QString FlashSitesFile(const QWebEngineProfile *profile)
     return QDir(profile->persistentStoragePath()).filePath(QStringLiteral("flash-sites"));
 }
 
+namespace {
+
+// One thread, so that the writes keep their order.
+QThreadPool &sitesWriter()
+{
+    static QThreadPool writer;
+    writer.setMaxThreadCount(1);
+    return writer;
+}
+
+} // namespace
+
 QStringList ReadFlashSites(const QString &file)
 {
+    sitesWriter().waitForDone();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    return QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList sites = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return sites.mid(std::max<qsizetype>(0, sites.size() - kMostFlashSites));
 }
 
 void WriteFlashSites(const QString &file, const QStringList &sites)
 {
-    QDir().mkpath(QFileInfo(file).path());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    for (const QString &site : sites)
-        out.write(site.toUtf8() + '\n');
-    out.commit();
+    sitesWriter().start([file, sites] {
+        QDir().mkpath(QFileInfo(file).path());
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+            return;
+        for (const QString &site : sites)
+            out.write(site.toUtf8() + '\n');
+        out.commit();
+    });
+}
+
+QStringList WithFlashSite(QStringList sites, const QString &site)
+{
+    sites.removeAll(site);
+    sites << site;
+    return sites.mid(std::max<qsizetype>(0, sites.size() - kMostFlashSites));
 }
 
 void ClearFlashPlayerStorage(QWebEngineProfile *profile, const std::function<void()> &done)

@@ -4,6 +4,7 @@
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/scriptresult.h"
+#include "tests/support/shownwindows.h"
 #include "tests/support/testmain.h"
 
 #include <QFileDialog>
@@ -104,39 +105,92 @@ class TestSafeDefaults : public QObject
 {
     Q_OBJECT
 private slots:
-    void remoteDebuggingFlagsAreDropped_data()
+    void engineFlagsFromTheEnvironment_data()
     {
         QTest::addColumn<QString>("flags");
         QTest::addColumn<QString>("kept");
         QTest::newRow("none") << ""
                               << "";
-        QTest::newRow("other flags kept") << "--disable-gpu --foo=1"
-                                          << "--disable-gpu --foo=1";
+        QTest::newRow("the list's flags kept")
+            << "--disable-gpu  --renderer-process-limit=2\t--process-per-site --enable-low-end-device-mode "
+               "--num-raster-threads=1"
+            << "--disable-gpu --renderer-process-limit=2 --process-per-site --enable-low-end-device-mode "
+               "--num-raster-threads=1";
         QTest::newRow("port") << "--remote-debugging-port=9222 --disable-gpu"
                               << "--disable-gpu";
         QTest::newRow("pipe and origins") << "--remote-debugging-pipe --remote-allow-origins=*"
                                           << "";
+        QTest::newRow("single dash") << "-remote-debugging-port=9222 -remote-debugging-address=0.0.0.0"
+                                     << "";
+        QTest::newRow("quoted") << "\"--remote-debugging-port=9222\" '--remote-debugging-port=9223'"
+                                << "";
+        QTest::newRow("spaced value") << "--remote-debugging-port 9222"
+                                      << "";
+        QTest::newRow("upper case") << "--REMOTE-DEBUGGING-PORT=9222"
+                                    << "";
+        QTest::newRow("weakening")
+            << "--no-sandbox --disable-web-security --single-process --disable-site-isolation-trials "
+               "--ignore-certificate-errors --allow-running-insecure-content --no-zygote "
+               "--disable-gpu-sandbox --js-flags=--allow-natives-syntax --user-data-dir=/tmp/x"
+            << "";
+        QTest::newRow("look-alikes") << "--disable-gpu-sandbox --disable-gpu=1 --renderer-process-limit=1;x "
+                                        "--renderer-process-limit= --process-per-site=1 --disable-gpu\"x"
+                                     << "";
+        QTest::newRow("end of switches") << "--disable-gpu -- --no-sandbox"
+                                         << "--disable-gpu";
     }
-    void remoteDebuggingFlagsAreDropped()
+    void engineFlagsFromTheEnvironment()
     {
         QFETCH(QString, flags);
         QFETCH(QString, kept);
-        QCOMPARE(WithoutRemoteDebugging(flags), kept);
+        const EngineFlags allowed = AllowedEngineFlags(flags);
+        QCOMPARE(allowed.kept.join(' '), kept);
+        QCOMPARE(allowed.kept.size() + allowed.dropped.size(),
+                 flags.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size());
     }
 
-    // The engine opens no debugging port even when the environment asks for one.
-    void noRemoteDebuggingPort()
+    // The program's engine opens no debugging port, reads across sites and
+    // runs pages in processes of their own, whatever the environment says.
+    void noWeakeningFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("remote debugging variable") << "QTWEBENGINE_REMOTE_DEBUGGING"
+                                                   << "127.0.0.1:%1";
+        QTest::newRow("port flag") << "QTWEBENGINE_CHROMIUM_FLAGS"
+                                   << "--remote-debugging-port=%1";
+        QTest::newRow("single dash") << "QTWEBENGINE_CHROMIUM_FLAGS"
+                                     << "-remote-debugging-port=%1";
+        QTest::newRow("quoted") << "QTWEBENGINE_CHROMIUM_FLAGS"
+                                << "\"--remote-debugging-port=%1\"";
+    }
+    void noWeakeningFromTheEnvironment()
     {
         if (isChild())
             QSKIP("parent only");
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
         const int port = freePort();
+        FixtureServer server;
+        server.page("/secret", "secret");
+        // A page on one loopback name reading a page of the other, which sends no CORS header.
+        server.page("/reader", "<title>pending</title><script>"
+                               "fetch('"
+                                   + server.url("/secret").replace(0, 16, "http://localhost")
+                                   + "')"
+                                     ".then(r => r.text()).then(t => document.title = 'read ' + t,"
+                                     " () => document.title = 'refused');</script>");
         QTemporaryDir home;
         QProcessEnvironment env;
-        env.insert("QTWEBENGINE_REMOTE_DEBUGGING", QString("127.0.0.1:%1").arg(port));
-        env.insert("QTWEBENGINE_CHROMIUM_FLAGS", QString("--disable-gpu --remote-debugging-port=%1").arg(port));
+        env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-web-security --single-process");
+        env.insert(variable, (env.value(variable) + ' ' + value.arg(port)).trimmed());
         std::unique_ptr<QProcess> child(startChild("childLoadsAndWaits", home.path(), env));
-        child->write("about:blank\n");
-        QVERIFY(readUntil(*child, "loaded").contains("loaded"));
+        child->write((server.url("/reader") + "\n").c_str());
+        const QByteArray out = readUntil(*child, "loaded");
+        QVERIFY2(out.contains("title=refused\n"), out.constData());
+        const QRegularExpressionMatch renderer = QRegularExpression("renderer=(\\d+)\n").match(QString::fromUtf8(out));
+        QVERIFY2(renderer.hasMatch(), out.constData());
+        QVERIFY(renderer.captured(1).toLongLong() > 0 && renderer.captured(1).toLongLong() != child->processId());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, quint16(port));
         QVERIFY(!socket.waitForConnected(1000));
@@ -213,7 +267,7 @@ private slots:
             bool asked = false;
             QTimer answer;
             connect(&answer, &QTimer::timeout, this, [&] {
-                if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                if (QFileDialog *dialog = ShownWindows<QFileDialog>().value(0)) {
                     asked = true;
                     answer.stop();
                     if (choose) {
@@ -236,6 +290,42 @@ private slots:
         }
         // Nothing lands in the default download folder behind the player's back.
         QVERIFY(!QFile::exists(home + "/Downloads/file.bin"));
+    }
+
+    // A page asking for downloads over and over gets one prompt at a time,
+    // and each leaves the program's windows working while it is up.
+    void downloadPromptsOneAtATime()
+    {
+        FixtureServer server;
+        server.handle("/file.bin", [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Content-Disposition", "attachment; filename=\"file.bin\"");
+            res.set_content("DATA", "application/octet-stream");
+        });
+        server.page("/p", "<title>p</title><script>let n = 0; const t = setInterval(() => {"
+                          " const a = document.createElement('a'); a.href = '/file.bin?' + n; a.download = '';"
+                          " a.click(); if (++n == 5) { clearInterval(t); document.title = 'done'; } }, 100);"
+                          "</script>");
+        Shown s;
+        // The prompt runs its own loop: watch and answer it from a timer.
+        qsizetype mostAtOnce = 0;
+        int prompts = 0;
+        bool modal = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            const QList<QFileDialog *> shown = ShownWindows<QFileDialog>();
+            mostAtOnce = std::max(mostAtOnce, shown.size());
+            modal = modal || QApplication::activeModalWidget();
+            for (QFileDialog *dialog : shown) {
+                ++prompts;
+                dialog->reject();
+            }
+        });
+        answer.start(50);
+        s.browser->Navigate(q(server.url("/p")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.browser->page()->title() == "done" && prompts > 0, 30000);
+        QTest::qWait(1000);
+        QCOMPARE(mostAtOnce, qsizetype(1));
+        QVERIFY(!modal);
     }
 
     // The program's bridge answers only its own script world.
@@ -506,7 +596,12 @@ private slots:
         const QString url = QString::fromUtf8(in.readLine()).trimmed();
         Shown s;
         s.load(url);
-        out.write(("folder=" + TestProfile().folderName() + "\nloaded\n").toUtf8());
+        // A page still at work says so in its title.
+        (void)QTest::qWaitFor([&] { return s.browser->page()->title() != "pending"; }, 20000);
+        out.write(QString("folder=%1\ntitle=%2\nrenderer=%3\nloaded\n")
+                      .arg(TestProfile().folderName(), s.browser->page()->title())
+                      .arg(s.browser->page()->renderProcessPid())
+                      .toUtf8());
         out.flush();
         while (!in.readLine().startsWith("quit"))
             QTest::qWait(50);

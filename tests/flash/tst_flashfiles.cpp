@@ -1,6 +1,9 @@
 #include "browser/flash/flashfiles.h"
+#include "browser/flash/flashstorage.h"
 #include "tests/support/testmain.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 class TestFlashFiles : public QObject
@@ -93,6 +96,33 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, sharedObject);
         QCOMPARE(IsFlashSharedObject(value), sharedObject);
+    }
+
+    // The sites list keeps the latest sites, each once, however many a page
+    // makes run the player; a list grown long before is read back short.
+    void sitesStayFew()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("flash-sites");
+        QStringList sites;
+        for (int i = 0; i < 1000; ++i)
+            sites = WithFlashSite(sites, QString("http://s%1.example").arg(i % 400));
+        sites = WithFlashSite(sites, "http://s150.example");
+        QCOMPARE(sites.size(), kMostFlashSites);
+        QCOMPARE(sites.first(), QString("http://s300.example"));
+        QCOMPARE(sites.last(), QString("http://s150.example"));
+        QCOMPARE(sites.count("http://s150.example"), 1);
+        WriteFlashSites(file, sites);
+        QCOMPARE(ReadFlashSites(file), sites);
+
+        QFile grown(file);
+        QVERIFY(grown.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 1000; ++i)
+            grown.write(QString("http://g%1.example\n").arg(i).toUtf8());
+        grown.close();
+        const QStringList read = ReadFlashSites(file);
+        QCOMPARE(read.size(), kMostFlashSites);
+        QCOMPARE(read.last(), QString("http://g999.example"));
     }
 };
 

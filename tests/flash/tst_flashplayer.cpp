@@ -1,3 +1,4 @@
+#include "browser/flash/flashfiles.h"
 #include "browser/flash/flashstorage.h"
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
@@ -217,6 +218,20 @@ private slots:
                                                 " m.numFrames, m.uncompressedLength].join(' ') : ''; })()");
         QTRY_COMPARE_WITH_TIMEOUT(ScriptResult(shown.browser, metadata, QWebEngineScript::MainWorld).toString(),
                                   QStringLiteral("12 480 270 60 1 35869"), 30000);
+    }
+
+    // A page that only loads the player's script, with no movie to play, is
+    // not noted among the player's sites.
+    void onlySitesWhereThePlayerRanAreNoted()
+    {
+        server->page("/loader.html", "<!DOCTYPE html><title>loading</title><script src='"
+                                         + FlashPlayerBaseUrl().toStdString()
+                                         + "ruffle.js' onload=\"document.title = 'loaded'\"></script>");
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url("/loader.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.browser->page()->title(), QStringLiteral("loaded"), 10000);
+        QVERIFY(
+            !ReadFlashSites(FlashSitesFile(TestProfile().profile())).contains(QString::fromStdString(server->url(""))));
     }
 
     // Clearing the Flash cache removes the shared objects the player saved

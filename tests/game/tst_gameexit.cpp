@@ -8,6 +8,16 @@ namespace {
 const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title></head><body>
 <script>document.cookie = 'hero=ann; max-age=3600; path=/';</script>game</body></html>)";
 
+// A page that asks for the player's attention without end, with no click:
+// `%1` runs every 50 ms from two seconds after it has loaded, once its window
+// has shown it (the engine's other work waits while a dialog is up).
+QString hostagePage(const QString &each)
+{
+    return QString("<!DOCTYPE html><title>hostage</title><body>hostage<script>"
+                   "onload = () => setTimeout(() => setInterval(() => { %1; }, 50), 2000);</script></body>")
+        .arg(each);
+}
+
 } // namespace
 
 class TestGameExit : public QObject
@@ -55,6 +65,55 @@ private slots:
         xdo({"key", "alt+F4"});
         QTest::qWait(1500);
         xdo({"key", "Return"}); // "Yes"
+        QVERIFY(game.endsWithCode0());
+    }
+
+    // A page's dialogs and windows leave the close button working: it ends
+    // the program with exit code 0 while the page goes on asking.
+    void closeButtonWorksUnderAPagesLoop_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("each");
+        QTest::newRow("alerts in the launcher") << "launcher"
+                                                << "alert('hostage')";
+        QTest::newRow("questions in the launcher") << "launcher"
+                                                   << "confirm('stay?')";
+        QTest::newRow("prompts in the launcher") << "launcher"
+                                                 << "prompt('name?')";
+        QTest::newRow("windows in the launcher") << "launcher"
+                                                 << "window.open('/game', '', 'width=5000,height=5000')";
+        QTest::newRow("alerts in the game") << "887"
+                                            << "alert('hostage')";
+    }
+    void closeButtonWorksUnderAPagesLoop()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, each);
+        server->page("/hostage", hostagePage(each).toStdString());
+        Game game(home->path(), window, server->url("/hostage"));
+        const QPoint close = game.point(QStringLiteral("close"));
+        QVERIFY(!close.isNull());
+        QTest::qWait(4000);
+        xdo(click(close));
+        QVERIFY(game.endsWithCode0());
+    }
+
+    // While a page's dialog is up, F9 hides the game to the tray and the
+    // tray menu's "退出" ends the program.
+    void hotkeyAndTrayWorkUnderAPagesDialogs()
+    {
+        server->page("/hostage", hostagePage("alert('hostage')").toStdString());
+        Game game(home->path(), 3, server->url("/hostage"));
+        const QPoint close = game.point(QStringLiteral("close"));
+        QVERIFY(!close.isNull());
+        QTest::qWait(4000);
+        xdo(click(close - QPoint(400, 0)));
+        xdo({"key", "F9"});
+        const QPoint tray = game.point(QStringLiteral("tray"));
+        QVERIFY(!tray.isNull());
+        xdo(click(tray, "3"));
+        QTest::qWait(800);
+        xdo({"key", "Down", "Return"});
         QVERIFY(game.endsWithCode0());
     }
 
