@@ -87,7 +87,8 @@ void WebBrowser::Navigate(const QString &url)
 void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
                           const QString &headers)
 {
-    NavigationRequest request{url, true, flags, targetFrameName, postData, headers, false};
+    NavigationRequest request{url, true, flags, targetFrameName, postData, headers, false, NavigationSource::Program,
+                              {}};
     raiseBeforeNavigate(request);
     if (request.Cancel)
         return;
@@ -215,7 +216,8 @@ void WebBrowser::NavigateAfresh(const QString &url)
     // and a reload repeats the request behind the page: the page must have
     // come from a plain request for this address.
     if (m_plainPage && !m_busy && LocationURL() == url) {
-        NavigationRequest request{url, true, 0, QString(), QByteArray(), QString(), false};
+        NavigationRequest request{url, true, 0, QString(), QByteArray(), QString(), false, NavigationSource::Program,
+                                  {}};
         raiseBeforeNavigate(request);
         if (!request.Cancel)
             m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);

@@ -64,7 +64,8 @@ QRect shownWindow(const QString &program, const QStringList &arguments, const QS
                                              QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch match;
     QRect shownAt;
-    QTest::qWaitFor(
+    // Where it was seen last, placed or not: the caller compares.
+    (void)QTest::qWaitFor(
         [&] {
             const QString window
                 = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shown.process->processId())},
