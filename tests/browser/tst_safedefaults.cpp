@@ -372,14 +372,14 @@ private slots:
         QCOMPARE(ClaimProfileFolder(dir.path(), 2).name, QString("profile"));
     }
 
-    // Two copies at once keep their own cookies; the first copy's login is
+    // Two copies at once keep their own cookies; the first copy's remembered login is
     // there for the next start.
     void twoCopiesKeepTheirOwnProfiles()
     {
         if (isChild())
             QSKIP("parent only");
         FixtureServer server;
-        serveLoginPages(server, "");
+        serveLoginPages(server, "; Max-Age=3600");
         QTemporaryDir home;
         auto run = [&](const std::string &path) {
             QProcess *child = startChild("childLoadsAndWaits", home.path());

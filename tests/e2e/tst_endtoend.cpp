@@ -207,6 +207,19 @@ class TestEndToEnd : public QObject
         QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
     }
 
+    // Starts the program on a fresh home of its own and waits until its
+    // launcher takes input.
+    void startOnHomeOfItsOwn(const QString &home)
+    {
+        prepareHome(home);
+        const qsizetype since = mark();
+        startClient(home);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
+        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
+        QVERIFY(launcher);
+        m_launcher = launcher->id;
+    }
+
     // Name and password typed into the login page, Enter logs in; "remember
     // me" is checked unless the player unticks it.
     void logIn(const QString &player, bool remember = true)
@@ -463,13 +476,9 @@ private slots:
         QFETCH(bool, questionOpen);
         const QString player = QString("Fen Runner %1").arg(signal);
         QTemporaryDir home;
-        prepareHome(home.path());
-        qsizetype since = mark();
-        startClient(home.path());
-        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
-        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
-        QVERIFY(launcher);
-        m_launcher = launcher->id;
+        startOnHomeOfItsOwn(home.path());
+        if (QTest::currentTestFailed())
+            return;
         logIn(player);
         QElapsedTimer sinceLogIn;
         sinceLogIn.start();
@@ -492,7 +501,7 @@ private slots:
         QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_client.exitCode(), 0);
 
-        since = mark();
+        qsizetype since = mark();
         startClient(home.path());
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /login session=%1").arg(player)), kWait);
         ::kill(pid_t(m_client.processId()), SIGTERM);
@@ -557,16 +566,12 @@ private slots:
     {
         const QString player = QString("Coin Bearer");
         QTemporaryDir home;
-        prepareHome(home.path());
-        qsizetype since = mark();
-        startClient(home.path());
-        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
-        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
-        QVERIFY(launcher);
-        m_launcher = launcher->id;
+        startOnHomeOfItsOwn(home.path());
+        if (QTest::currentTestFailed())
+            return;
         logIn(player);
         // "快速充值", the second of the launcher's link buttons.
-        since = mark();
+        qsizetype since = mark();
         click(m_launcher, QPoint(594 + 65, 119 + 30));
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, QString("GET /recharge session=%1").arg(player)), kWait);
         const std::optional<Window> recharge
@@ -610,13 +615,9 @@ private slots:
         QFETCH(bool, earlierProfile);
         const QString player = earlierProfile ? QString("Old Keeper") : QString("Cafe Guest");
         QTemporaryDir home;
-        prepareHome(home.path());
-        qsizetype since = mark();
-        startClient(home.path());
-        QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /favicon.ico .*"), kWait);
-        const std::optional<Window> launcher = waitForWindow([](const Window &w) { return w.name == "Veldmoor"; });
-        QVERIFY(launcher);
-        m_launcher = launcher->id;
+        startOnHomeOfItsOwn(home.path());
+        if (QTest::currentTestFailed())
+            return;
         logIn(player, earlierProfile);
         handOver(player);
         if (QTest::currentTestFailed())
@@ -641,7 +642,7 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(!log.readAll().contains("may not have been saved"));
 
-        since = mark();
+        qsizetype since = mark();
         startClient(home.path());
         QTRY_VERIFY_WITH_TIMEOUT(logged(since, "GET /login .*"), kWait);
         QVERIFY(logged(since, "GET /login session=-"));

@@ -107,14 +107,7 @@ private slots:
         const QPoint close = game.point(QStringLiteral("close"));
         QVERIFY(!close.isNull());
         QTest::qWait(4000);
-        xdo(click(close - QPoint(400, 0)));
-        xdo({"key", "F9"});
-        const QPoint tray = game.point(QStringLiteral("tray"));
-        QVERIFY(!tray.isNull());
-        xdo(click(tray, "3"));
-        QTest::qWait(800);
-        xdo({"key", "Down", "Return"});
-        QVERIFY(game.endsWithCode0());
+        hideAndExitThroughTray(game, close);
     }
 
     // The tray menu's "退出" ends at once.
@@ -123,6 +116,14 @@ private slots:
         Game game(home->path(), 3, server->url("/game"));
         const QPoint close = game.point(QStringLiteral("close"));
         QVERIFY(!close.isNull());
+        hideAndExitThroughTray(game, close);
+    }
+
+private:
+    // F9 hides the game to the tray; the tray menu's "退出" must then end the
+    // program with 0.
+    static void hideAndExitThroughTray(Game &game, const QPoint &close)
+    {
         xdo(click(close - QPoint(400, 0)));
         xdo({"key", "F9"});
         const QPoint tray = game.point(QStringLiteral("tray"));
@@ -133,7 +134,6 @@ private slots:
         QVERIFY(game.endsWithCode0());
     }
 
-private:
     std::unique_ptr<FixtureServer> server;
     std::unique_ptr<QTemporaryDir> home;
 };

@@ -1,12 +1,12 @@
 #include "programwindows.h"
 #include "tests/launcher/launcherfixture.h"
 #include "tests/support/fixtureserver.h"
+#include "tests/support/openerstandin.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QNetworkProxy>
-#include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -78,13 +78,6 @@ private slots:
         // are reached directly.
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
-        // The desktop's URL opener is a stand-in that writes down what it gets.
-        QFile opener(bin.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(openedLog()).toUtf8());
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
         // A local page that calls the server if it ever runs.
         QFile evil(evilPath());
         QVERIFY(evil.open(QIODevice::WriteOnly));
@@ -98,7 +91,7 @@ private slots:
     void init()
     {
         server.clearRequests();
-        QFile::remove(openedLog());
+        opener.forget();
         QMutexLocker lock(&warningsLock);
         warningsSeen.clear();
     }
@@ -315,7 +308,7 @@ private slots:
             browser->ReadyState() == 4 && browser->LocationURL() == q(server.url(path)) && (frameUp || !framed), 15000);
         QVERIFY(clickUntil(browser, [this] { return hits("/clicked") > 0; }));
         QTest::qWait(2500);
-        QCOMPARE(opened(), QStringList());
+        QCOMPARE(opener.opened(), QStringList());
     }
 
     // The quick link's script runs where the page cannot reach it: a page
@@ -359,18 +352,11 @@ private:
             return r.path == path || (r.path.size() > tail.size() && r.path.ends_with(tail));
         }));
     }
-    QString openedLog() const { return bin.filePath("opened.txt"); }
-    QString evilPath() const { return bin.filePath("evil.html"); }
-    QStringList opened() const
-    {
-        QFile log(openedLog());
-        if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QString evilPath() const { return opener.filePath("evil.html"); }
 
     FixtureServer server;
-    QTemporaryDir bin;
+    // The desktop's URL opener.
+    OpenerStandIn opener;
     int pages = 0;
 };
 

@@ -3,11 +3,10 @@
 #include "game/GameForm.h"
 #include "launcherfixture.h"
 #include "tests/support/fixtureserver.h"
+#include "tests/support/openerstandin.h"
 #include "tests/support/testmain.h"
 
-#include <QFile>
 #include <QNetworkProxy>
-#include <QTemporaryDir>
 #include <QWebEnginePage>
 
 namespace {
@@ -45,18 +44,11 @@ private slots:
         // so their requests are seen there.
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
-        // The desktop's URL opener is a stand-in that writes down what it gets.
-        QFile opener(bin.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(openedLog()).toUtf8());
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
     }
     void init()
     {
         server.clearRequests();
-        QFile::remove(openedLog());
+        opener.forget();
     }
 
     // Channel 3 opens each link in a real popup by a script in its blank page.
@@ -101,7 +93,7 @@ private slots:
         // Each click starts an opener process of its own; they may finish in any order.
         expected.sort();
         const auto openedSorted = [this] {
-            QStringList all = opened();
+            QStringList all = opener.opened();
             all.sort();
             return all;
         };
@@ -119,7 +111,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!server.requests().empty(), 15000);
         QCOMPARE(q(server.requests()[0].target), forum);
         l.click(LinkColumn::SiteLink);
-        QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{address(121, LinkColumn::SiteLink)}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(opener.opened(), QStringList{address(121, LinkColumn::SiteLink)}, 15000);
         QCOMPARE(l.navigations.size(), 1);
     }
 
@@ -142,22 +134,14 @@ private slots:
         QTest::qWait(1500);
         QVERIFY(l.popups.isEmpty());
         QVERIFY(l.navigations.isEmpty());
-        QVERIFY(opened().isEmpty());
+        QVERIFY(opener.opened().isEmpty());
         QCOMPARE(l.form.WebBrowser1->LocationURL(), QString("about:blank"));
     }
 
 private:
-    QString openedLog() const { return bin.filePath("opened.txt"); }
-    QStringList opened() const
-    {
-        QFile log(openedLog());
-        if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
     FixtureServer server;
-    QTemporaryDir bin;
+    // The desktop's URL opener.
+    OpenerStandIn opener;
 };
 
 VELDMOOR_TEST_MAIN(TestQuickLinks)
