@@ -20,6 +20,11 @@ QString run(const QString &program, const QStringList &arguments, const QString 
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// How long a process of this test's may take to show itself: the program
+// under the sanitizers, beside other tests on a busy machine, takes far
+// longer than a player's start.
+constexpr int kStartWait = 90000;
+
 // A process of this test's, ended when the test is done with it. What it
 // writes goes nowhere: a full pipe would stop it while the test waits on
 // another process.
@@ -78,7 +83,7 @@ QRect shownWindow(const QString &program, const QStringList &arguments, const QS
                             match.captured(4).toInt());
             return placed(shownAt);
         },
-        30000);
+        kStartWait);
     return shownAt;
 }
 
@@ -121,7 +126,7 @@ private slots:
         server.process->setStandardOutputFile(QString()); // the display's number
         const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
         server.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
-        QTRY_VERIFY_WITH_TIMEOUT(server.process->canReadLine(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.process->canReadLine(), kStartWait);
         const QString display = ":" + QString::fromLatin1(server.process->readLine()).trimmed();
 
         Child manager, tray;
@@ -131,12 +136,12 @@ private slots:
             manager.process->setProcessEnvironment(environment);
             manager.process->start("openbox", {});
             // The manager announces the work area once it runs; the panel then shrinks it.
-            QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains("="), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains("="), kStartWait);
             tray.process->setProcessEnvironment(environment);
             tray.process->start("trayer", {"--edge", "bottom", "--align", "right", "--SetPartialStrut", "true",
                                            "--widthtype", "request", "--height", "24"});
             const QString shrunk = QStringLiteral("0, 0, %1, %2").arg(screen.width()).arg(screen.height() - 24);
-            QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains(shrunk), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_WORKAREA"}, display).contains(shrunk), kStartWait);
         }
 
         const QRect placed = shownWindow(VELDMOOR_PROGRAM, {}, display, scale,
