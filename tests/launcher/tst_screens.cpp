@@ -26,14 +26,26 @@ QString run(const QString &program, const QStringList &arguments, const QString 
 constexpr int kStartWait = 90000;
 
 // A process of this test's, ended when the test is done with it. What it
-// writes goes nowhere: a full pipe would stop it while the test waits on
-// another process.
+// writes goes to a file, not a pipe (a full pipe would stop it while the
+// test waits on another process), and is shown when it fails the test.
 struct Child {
+    QTemporaryDir scratch;
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     Child()
     {
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setStandardErrorFile(QProcess::nullDevice());
+        process->setStandardOutputFile(scratch.filePath("output"), QIODevice::Append);
+        process->setStandardErrorFile(scratch.filePath("output"), QIODevice::Append);
+    }
+    // What it has written, its last lines, and whether it still runs.
+    QString report() const
+    {
+        QFile output(scratch.filePath("output"));
+        (void)output.open(QIODevice::ReadOnly);
+        const QString written = QString::fromUtf8(output.readAll().right(4000));
+        const QString state = process->state() == QProcess::NotRunning
+                                  ? QStringLiteral("ended with %1 (%2)").arg(process->exitCode()).arg(process->error())
+                                  : QStringLiteral("still running");
+        return QStringLiteral("%1 %2; it wrote:\n%3").arg(process->program(), state, written);
     }
     ~Child()
     {
@@ -84,6 +96,8 @@ QRect shownWindow(const QString &program, const QStringList &arguments, const QS
             return placed(shownAt);
         },
         kStartWait);
+    if (!placed(shownAt))
+        qWarning().noquote() << "not placed as expected:" << shown.report();
     return shownAt;
 }
 
