@@ -34,7 +34,7 @@ private slots:
         QVERIFY(displayFile.open());
         QProcess xvfb;
         xvfb.setStandardOutputFile(displayFile.fileName());
-        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
         QVERIFY(xvfb.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(displayFile.size() > 0, 10000);
         const QString display = ":" + QString::fromLatin1(displayFile.readAll()).trimmed();

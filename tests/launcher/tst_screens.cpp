@@ -139,7 +139,10 @@ private slots:
         Child server;
         server.process->setStandardOutputFile(QString()); // the display's number
         const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-        server.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
+        // Without -noreset the server starts afresh whenever its last client
+        // leaves: a program connecting then finds no display, and the window
+        // manager's work area is gone.
+        server.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp", "-noreset"});
         QTRY_VERIFY_WITH_TIMEOUT(server.process->canReadLine(), kStartWait);
         const QString display = ":" + QString::fromLatin1(server.process->readLine()).trimmed();
 
