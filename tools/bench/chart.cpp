@@ -102,8 +102,7 @@ std::string draw(const std::string &title, const std::vector<Result> &results)
         body << text(Margin, y, line, " font-size=\"13\" font-weight=\"bold\"");
         y += 17;
     }
-    body << text(Margin, y,
-                 "Bars: medians; whiskers: min–max of the runs; each measure on its own scale from zero.",
+    body << text(Margin, y, "Bars: medians; whiskers: min–max of the runs; each measure on its own scale from zero.",
                  " fill=\"#555\"");
     y += 8;
     for (const std::vector<Result> &group : byMeasure(results)) {
@@ -122,15 +121,15 @@ std::string draw(const std::string &title, const std::vector<Result> &results)
             body << "<rect x=\"" << BarX << "\" y=\"" << middle - 6 << "\" width=\"" << at(result.median) - BarX
                  << "\" height=\"12\" fill=\"" << colour(result.program) << "\"/>\n";
             int end = at(result.median);
-            std::string label = value(result.median, result.unit);
+            std::string label = value(result.median, result.unit) + (result.unit.empty() ? "" : " " + result.unit);
             if (result.min && result.max) {
                 const int from = at(*result.min), to = at(*result.max);
-                body << "<path d=\"M" << from << ' ' << middle << "H" << to << "M" << from << ' ' << middle - 5 << "v10M"
-                     << to << ' ' << middle - 5 << "v10\" stroke=\"#222\" fill=\"none\"/>\n";
+                body << "<path d=\"M" << from << ' ' << middle << "H" << to << "M" << from << ' ' << middle - 5
+                     << "v10M" << to << ' ' << middle - 5 << "v10\" stroke=\"#222\" fill=\"none\"/>\n";
                 end = std::max(end, to);
                 label += " (" + value(*result.min, result.unit) + "–" + value(*result.max, result.unit) + ")";
             }
-            body << text(end + 6, middle + 4, label + (result.unit.empty() ? "" : " " + result.unit));
+            body << text(end + 6, middle + 4, label);
             y += RowHeight;
         }
     }

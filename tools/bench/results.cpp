@@ -42,8 +42,8 @@ void WriteResults(std::ostream &out, const std::string &title, const std::vector
 {
     out << "# " << title << "\n" << Header << "\n";
     for (const Result &result : results)
-        out << result.measure << '\t' << result.program << '\t' << result.unit << '\t' << number(result.median)
-            << '\t' << number(result.min) << '\t' << number(result.max) << '\n';
+        out << result.measure << '\t' << result.program << '\t' << result.unit << '\t' << number(result.median) << '\t'
+            << number(result.min) << '\t' << number(result.max) << '\n';
 }
 
 std::vector<Result> ReadResults(std::istream &in, std::string *title)
@@ -76,6 +76,10 @@ std::optional<Result> Summarise(const std::string &measure, const std::string &p
 {
     if (values.empty())
         return std::nullopt;
-    return Result{measure, program, unit, Median(values), *std::min_element(values.begin(), values.end()),
+    return Result{measure,
+                  program,
+                  unit,
+                  Median(values),
+                  *std::min_element(values.begin(), values.end()),
                   *std::max_element(values.begin(), values.end())};
 }
