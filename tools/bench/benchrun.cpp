@@ -1,5 +1,5 @@
 // Start-up, memory, hand-over and CPU use of the client against the bare
-// engine (and Chromium in app mode when it is installed), the cache clean
+// engine (and Chromium in app mode when given), the cache clean
 // against rm -rf and the game window's title-bar refreshes; prints one table
 // of medians, and writes the programs' figures to a results file when asked.
 // Run it through tools/bench/run, which builds everything and gives it a display.
