@@ -1,16 +1,18 @@
 // Start-up, memory, hand-over and CPU use of the client against the bare
-// engine (and Chromium in app mode when it is installed), the cache clean
+// engine (and Chromium in app mode when given), the cache clean
 // against rm -rf and the game window's title-bar refreshes; prints one table
-// of medians.
+// of medians, and writes the programs' figures to a results file when asked.
 // Run it through tools/bench/run, which builds everything and gives it a display.
 
 #include "tools/bench/benchsite.h"
 #include "tools/bench/processtree.h"
+#include "tools/bench/results.h"
 #include "tools/bench/stats.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -42,7 +44,8 @@ struct Samples {
 
 struct Options {
     std::string client, bare, chromium, cacheTool, titleTool, work;
-    std::string pixiScript; // the game page is a fixed WebGL scene of PixiJS
+    std::string pixiScript;       // the game page is a fixed WebGL scene of PixiJS
+    std::string results, runName; // the results file, and the run's name in it
     int port = 18793;
     int runs = 5;
     int cpuSeconds = 20;
@@ -226,6 +229,10 @@ Options parse(int argc, char **argv)
         else if (arg == "--webgl-scene")
             // PATH of PixiJS's script: the game page becomes a fixed WebGL scene.
             options.pixiScript = value();
+        else if (arg == "--results")
+            options.results = value();
+        else if (arg == "--run-name")
+            options.runName = value();
         else if (arg == "--work")
             options.work = value();
         else if (arg == "--port")
@@ -250,7 +257,7 @@ Options parse(int argc, char **argv)
     if (options.client.empty() || options.bare.empty() || options.work.empty())
         throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
                                  " [--cache-tool PATH] [--title-tool PATH] [--webgl-scene PATH] [--port N] [--runs N]"
-                                 " [--cpu-seconds N]"
+                                 " [--cpu-seconds N] [--results PATH [--run-name TEXT]]"
                                  " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--no-cache] [--verbose]");
     return options;
 }
@@ -349,12 +356,19 @@ int main(int argc, char **argv)
         }
 
         Table table;
+        std::vector<Result> results;
+        const auto add = [&](const std::string &measure, const std::string &program, const std::vector<double> &values,
+                             const std::string &unit, const std::vector<double> &base, double target) {
+            table.add(measure, program, values, unit, base, target);
+            if (const auto result = Summarise(measure, program, unit, values))
+                results.push_back(*result);
+        };
         const auto rows
             = [&](const std::string &measure, std::vector<double> Samples::*field, const char *unit, double target) {
                   const std::vector<double> &base = samples[SoftwareBare].*field;
                   for (const Program &program : programs)
-                      table.add(measure, program.name, samples[program.name].*field, unit, base,
-                                program.name == SoftwareBare ? 0 : target);
+                      add(measure, program.name, samples[program.name].*field, unit, base,
+                          program.name == SoftwareBare ? 0 : target);
               };
         // A limit of its own, not a ratio: a share of one core.
         const auto limit = [&](const std::string &measure, std::vector<double> Samples::*field, double percent) {
@@ -386,9 +400,15 @@ int main(int argc, char **argv)
         // The bare programs have no F9.
         for (const Program &program : programs)
             if (program.hides)
-                table.add("CPU, game hidden with F9, " + window, program.name, samples[program.name].hiddenCpu, "%", {},
-                          0);
+                add("CPU, game hidden with F9, " + window, program.name, samples[program.name].hiddenCpu, "%", {}, 0);
         limit("CPU, game hidden with F9, " + window, &Samples::hiddenCpu, 0.5);
+
+        if (!options.results.empty()) {
+            std::ofstream out(options.results);
+            WriteResults(out, options.runName.empty() ? "Benchmark run" : options.runName, results);
+            if (!out.flush())
+                throw std::runtime_error("cannot write " + options.results);
+        }
 
         if (options.cache && !options.cacheTool.empty()) {
             std::fprintf(stderr, "cache clean against rm -rf\n");
