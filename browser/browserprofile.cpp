@@ -53,7 +53,7 @@ BrowserProfile::BrowserProfile()
     // player's files.
     m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    m_profile->installUrlSchemeHandler(NavigationBridge::scheme(), m_bridge);
+    m_profile->installUrlSchemeHandler(NavigationBridge::urlScheme(), m_bridge);
     InstallFlashPlayer(m_profile);
     // From here on the cache clean knows the profile's cookies.
     ProfileCookies::of(m_profile);
@@ -78,7 +78,7 @@ BrowserProfile::~BrowserProfile()
 
 void BrowserProfile::registerSchemes()
 {
-    QWebEngineUrlScheme scheme(NavigationBridge::scheme());
+    QWebEngineUrlScheme scheme(NavigationBridge::urlScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);

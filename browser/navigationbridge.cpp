@@ -16,7 +16,7 @@ NavigationBridge::NavigationBridge(QObject *parent) : QWebEngineUrlSchemeHandler
     m_token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
 }
 
-QByteArray NavigationBridge::scheme()
+QByteArray NavigationBridge::urlScheme()
 {
     return QByteArrayLiteral("veldmoor-bridge");
 }

@@ -15,7 +15,7 @@ class NavigationBridge : public QWebEngineUrlSchemeHandler
 public:
     explicit NavigationBridge(QObject *parent);
 
-    static QByteArray scheme();
+    static QByteArray urlScheme();
     const QString &token() const { return m_token; }
 
     int attach(PageEvents *page);

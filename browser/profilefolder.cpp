@@ -32,8 +32,8 @@ QString FolderWriteProblem(const QString &folder)
     if (!probe.open())
         return probe.errorString();
     // A disk that is full takes a new empty file but not its first page.
-    const QByteArray page(4096, '\0');
-    if (probe.write(page) != page.size() || !probe.flush())
+    const QByteArray block(4096, '\0');
+    if (probe.write(block) != block.size() || !probe.flush())
         return probe.errorString();
     return {};
 }
