@@ -3,6 +3,7 @@
 #include "browser/pageevents.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -31,6 +32,21 @@ int NavigationBridge::attach(PageEvents *page)
 void NavigationBridge::detach(int pageId)
 {
     m_pages.remove(pageId);
+}
+
+QWebEngineScript NavigationBridge::frameScript(int pageId) const
+{
+    QFile file(QStringLiteral(":/browser/bridge.js"));
+    file.open(QIODevice::ReadOnly);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("veldmoor-bridge"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromUtf8(file.readAll())
+                             .replace(QLatin1String("@TOKEN@"), m_token)
+                             .replace(QLatin1String("@PAGE@"), QString::number(pageId)));
+    return script;
 }
 
 void NavigationBridge::requestStarted(QWebEngineUrlRequestJob *job)

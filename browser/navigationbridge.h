@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QWebEngineScript>
 #include <QWebEngineUrlSchemeHandler>
 
 class PageEvents;
@@ -16,10 +17,11 @@ public:
     explicit NavigationBridge(QObject *parent);
 
     static QByteArray urlScheme();
-    const QString &token() const { return m_token; }
 
     int attach(PageEvents *page);
     void detach(int pageId);
+    // The script that reports each frame of the attached page `pageId`.
+    QWebEngineScript frameScript(int pageId) const;
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 

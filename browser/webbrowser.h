@@ -1,22 +1,24 @@
 #pragma once
 
-#include "browser/announcednavigations.h"
+#include "browser/loadsequence.h"
 #include "browser/navigationrequest.h"
 #include "browser/pageevents.h"
+#include "browser/pageloads.h"
+#include "browser/pagenavigations.h"
+#include "browser/popupgate.h"
+#include "browser/programscripts.h"
 
 #include <QPointer>
 #include <QUrl>
-#include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
-class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
 class BrowserPage;
 class BrowserProfile;
 class NavigationBridge;
+class RestartNotice;
 
 // The browser control of both windows: a web view on the profile it is given,
 // with the operations and events the windows are written against.
@@ -36,17 +38,17 @@ public:
                   const QString &headers);
     void Stop();
 
-    bool Busy() const { return m_busy; }
+    bool Busy() const { return m_sequence.busy(); }
     // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
-    int ReadyState() const { return m_readyState; }
+    int ReadyState() const { return m_sequence.readyState(); }
     QString LocationURL() const;
-    bool HasDocument() const { return m_readyState >= 3 || m_hadDocument; }
+    bool HasDocument() const { return m_sequence.hasDocument(); }
 
     // For a control that waits out of sight for its first real page: the blank
     // page it is sent before that is reported as loaded without the engine
     // starting a page process for it. The first other address starts the
     // engine as usual.
-    void SetLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
+    void SetLazyBlankPage(bool lazy) { m_sequence.setLazyBlankPage(lazy); }
     // Starts the page process behind a lazy blank page ahead of the first real
     // address, so that address need not wait for one. The control raises no
     // events for it: it goes on reporting the blank page it already reported.
@@ -58,8 +60,7 @@ public:
     void Discard();
 
     // Navigate with a plain request, and every file of the page comes from
-    // its server again: the engine holds copies of what it loaded in memory,
-    // past the reach of a cleared cache.
+    // its server again, the copies the engine holds in memory aside.
     void NavigateAfresh(const QString &url);
 
     // The control's own visibility flag: the page is shown only while it is set.
@@ -107,41 +108,25 @@ private:
     void topLevelRequestSent() override;
     void updateRequestWatch();
 
-    void runProgramsScript(const QString &script, quint32 world, const std::function<void(const QVariant &)> &done);
-    void raiseBeforeNavigate(NavigationRequest &request);
-    bool blankPageNotBegun() const;
+    void navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
+                  const QString &headers, bool afresh);
     void handleLoadStarted();
     void completeLazyBlankPage();
-    void endPreparation();
-    void loadAfterBlankPage();
-    void loadAfterPageScripts();
     void handleLoadFinished();
     void commitDocument(bool topLevel, const QString &url);
     void handleRendererGone(int status);
+    void revive(int status);
 
     BrowserProfile &m_profile;
     QPointer<NavigationBridge> m_bridge;
     QWebEngineView *m_view;
     BrowserPage *m_page;
-    QLabel *m_restartNotice = nullptr;
+    RestartNotice *m_restartNotice = nullptr;
     int m_pageId;
-    int m_programScripts = 0; // scripts of the program the page has not answered yet
-    bool m_popupRefusalSaid = false;
-    bool m_busy = false;
-    int m_readyState = 0;
-    bool m_hadDocument = false;
-    bool m_committedSinceStart = false;
+    ProgramScripts m_programScripts;
+    PopupGate m_popups;
     bool m_browserVisible = true;
-    bool m_blankRequested = false; // the program asked for a blank page that has not arrived yet
-    bool m_lazyBlankPage = false;
-    bool m_engineLoaded = false;        // the engine has been asked to load something
-    bool m_blankWithoutProcess = false; // showing a lazy blank page
-    bool m_preparingEngine = false;     // the engine is loading a blank page no one sees
-    bool m_discardWhenLoaded = false;
-    bool m_plainPage = false; // the page came from a plain request of the program's
-    bool m_afreshRequested = false;
-    bool m_reloadAfresh = false;                           // the page loading is reloaded past the caches once it is up
-    bool m_blankLoading = false;                           // the engine is loading a blank page the program asked for
-    std::optional<QWebEngineHttpRequest> m_afterBlankPage; // waits for either blank page
-    AnnouncedNavigations m_announced;
+    PageNavigations m_navigations;
+    LoadSequence m_sequence;
+    PageLoads m_loads;
 };

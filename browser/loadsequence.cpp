@@ -1,0 +1,132 @@
+// The order in which the browser control hands its loads to the engine.
+#include "browser/loadsequence.h"
+
+#include <algorithm>
+#include <utility>
+
+bool LoadSequence::blankStandsIn() const
+{
+    return m_state == State::LazyBlank || m_state == State::Preparing || m_state == State::Prepared;
+}
+
+LoadSequence::Action LoadSequence::navigate(bool blank, bool plain, bool afresh)
+{
+    m_blankRequested = blank;
+    if (blank && m_lazyBlankPage && (m_state == State::Empty || m_state == State::LazyBlank)) {
+        m_state = State::LazyBlank;
+        return Action::CompleteBlankLater;
+    }
+    m_plainPage = plain;
+    m_reloadAfresh = afresh;
+    // A blank page on its way is a few milliseconds from done. Loading over
+    // the prepared one would leave its late events to be taken for this
+    // page's; loading over a requested one would drop it and its completion
+    // (the launcher writes its loading notice there) while a slow server
+    // leaves the view empty.
+    if (preparing() || (m_state == State::LoadingBlank && !blank)) {
+        if (preparing())
+            m_state = State::PreparingAsked;
+        m_requestWaits = true;
+        return Action::HoldRequest;
+    }
+    m_requestWaits = false;
+    m_state = blank ? State::LoadingBlank : State::Page;
+    return Action::LoadRequest;
+}
+
+LoadSequence::Action LoadSequence::prepareEngine()
+{
+    if (m_state != State::LazyBlank)
+        return Action::None;
+    m_state = State::Preparing;
+    return Action::LoadBlank;
+}
+
+LoadSequence::Action LoadSequence::stop()
+{
+    // Cancelling a requested blank page would leave the old page running out
+    // of sight.
+    if (m_requestWaits) {
+        m_requestWaits = false;
+        return Action::DropWaiting;
+    }
+    return m_blankRequested ? Action::None : Action::StopEngine;
+}
+
+LoadSequence::Action LoadSequence::discard(bool engineShowsBlank)
+{
+    m_discardWhenLoaded = m_busy || (m_blankRequested && !engineShowsBlank);
+    return m_discardWhenLoaded ? Action::None : Action::DiscardPage;
+}
+
+bool LoadSequence::loadStarted()
+{
+    if (preparing())
+        return false;
+    m_busy = true;
+    m_readyState = 1;
+    m_committedSinceStart = false;
+    return true;
+}
+
+void LoadSequence::documentCommitted(bool blank)
+{
+    if (blank)
+        m_blankRequested = false;
+    m_committedSinceStart = true;
+    m_hadDocument = true;
+    m_readyState = std::max(m_readyState, 3);
+}
+
+LoadSequence::Action LoadSequence::loadFinished(bool engineShowsBlank)
+{
+    if (preparing())
+        return preparationEnded();
+    // This completion is not the one the program waits for.
+    if (m_state == State::LoadingBlank && m_blankRequested && !engineShowsBlank)
+        return Action::LoadBlank;
+    return Action::RaiseComplete;
+}
+
+LoadSequence::Completion LoadSequence::complete()
+{
+    m_busy = false;
+    m_readyState = 4;
+    const Completion completion{m_state == State::LoadingBlank, std::exchange(m_reloadAfresh, false)};
+    if (m_state == State::LoadingBlank)
+        m_state = State::Page;
+    return completion;
+}
+
+// What the handlers of the completion navigated to goes ahead of a waiting
+// request and of a reload.
+LoadSequence::Action LoadSequence::afterComplete(const Completion &completion) const
+{
+    // The handlers may have sent scripts to the blank page (the loading notice).
+    if (completion.blankPageDone)
+        return m_requestWaits ? Action::LoadWaitingAfterScripts : Action::None;
+    if (completion.reloadAfresh && !m_busy)
+        return Action::ReloadBypassingCache;
+    return Action::None;
+}
+
+LoadSequence::Action LoadSequence::rendererGone(bool crashed)
+{
+    if (preparing())
+        return preparationEnded();
+    if (!crashed)
+        return Action::None;
+    m_busy = false;
+    return Action::Revive;
+}
+
+LoadSequence::Action LoadSequence::preparationEnded()
+{
+    m_state = m_state == State::Preparing ? State::Prepared : State::Page;
+    return takeWaiting();
+}
+
+LoadSequence::Action LoadSequence::takeWaiting()
+{
+    return std::exchange(m_requestWaits, false) ? Action::LoadWaiting : Action::None;
+}

@@ -1,0 +1,119 @@
+// The order in which the browser control hands its loads to the engine.
+#pragma once
+
+// The browser control's loads, as the engine must be given them. The control
+// feeds this what the program asks for and what the engine reports; this
+// answers with what the control is to do. It knows no engine, so the control
+// keeps a request that waits (see Action::HoldRequest) and this knows whether
+// one does.
+//
+// The engine's ways this works around:
+// - Two loads asked for back to back merge into one: the first never
+//   completes. A load asked for while a blank page is on its way waits for it.
+// - A blank page asked for while the page was loading and cancelling a
+//   navigation of its own can be dropped, the old page's loading ending in
+//   its place: it is asked for again.
+// - A script that runs while the next page is on its way can stop that
+//   page's loading from ever ending: a waiting load starts once the scripts
+//   sent to the blank page have run.
+// - The engine's stop also cancels a navigation that has not reached its page
+//   yet: a requested blank page is not stopped, as it ends the old page's
+//   loading by replacing it.
+// - Copies of what a page loaded stay in the renderer's memory past a cleared
+//   cache: only a reload past the caches fetches every file again.
+// - The engine starts a page process for any load, a blank page's too: a
+//   control that waits out of sight reports its blank page without one, and
+//   may start the process ahead of its first real address.
+// - A page discarded while it loads, or before a requested blank page has
+//   begun, keeps the address it had before: it is discarded once loaded.
+class LoadSequence
+{
+public:
+    enum class State {
+        Empty,          // nothing asked for yet
+        LazyBlank,      // a blank page stands in, with no page process behind it
+        Preparing,      // a page process starts behind the standing-in blank page
+        PreparingAsked, // a load was asked for while the page process starts
+        Prepared,       // the page process is up, the blank page still stands in
+        LoadingBlank,   // the engine loads a blank page the program asked for
+        Page,           // the engine holds (or loads) a page of the program or its own
+    };
+
+    enum class Action {
+        None,
+        LoadRequest,             // load the request on the engine; one that waited is dropped
+        HoldRequest,             // keep the request until the engine is ready for it
+        CompleteBlankLater,      // from the event loop, report the standing-in blank page loaded
+        LoadBlank,               // load a blank page on the engine
+        LoadWaiting,             // load the request that waits
+        LoadWaitingAfterScripts, // load it once the scripts sent to the page have run
+        DropWaiting,             // forget the request that waits
+        StopEngine,              // stop the engine's loading
+        ReloadBypassingCache,    // reload the page, every file from its server
+        RaiseComplete,           // the load is complete: report it
+        DiscardPage,             // the page may go now
+        Revive,                  // the page's process died: load the page again
+    };
+
+    // What the completion of a load left to do once it is reported.
+    struct Completion {
+        bool blankPageDone = false;
+        bool reloadAfresh = false;
+    };
+
+    State state() const { return m_state; }
+    bool busy() const { return m_busy; }
+    // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
+    int readyState() const { return m_readyState; }
+    bool hasDocument() const { return m_readyState >= 3 || m_hadDocument; }
+    bool requestWaits() const { return m_requestWaits; }
+    // The control reports a blank page, whatever the engine shows.
+    bool blankStandsIn() const;
+    // The engine loads a page for no one: it reports nothing of it.
+    bool preparing() const { return m_state == State::Preparing || m_state == State::PreparingAsked; }
+    bool discardPending() const { return m_discardWhenLoaded; }
+    // A page with no committed document since its load started.
+    bool uncommitted() const { return !m_committedSinceStart; }
+
+    void setLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
+
+    // The program asks for a load: `plain` without data or headers, `afresh`
+    // with every file from its server.
+    Action navigate(bool blank, bool plain, bool afresh = false);
+    // Whether a load afresh of the page's own address can be a reload.
+    bool reloadsInPlace(bool atAddress) const { return m_plainPage && !m_busy && atAddress; }
+    Action prepareEngine();
+    Action stop();
+    // The program will not show the page again. `engineShowsBlank`: the
+    // engine's page is a blank one.
+    Action discard(bool engineShowsBlank);
+    // The page navigates of its own accord: its request may carry what a
+    // reload would send again.
+    void pageNavigated() { m_plainPage = false; }
+
+    // The engine's reports.
+    bool loadStarted();
+    void documentCommitted(bool blank);
+    Action loadFinished(bool engineShowsBlank);
+    Completion complete();
+    Action afterComplete(const Completion &completion) const;
+    Action scriptsRan() { return takeWaiting(); }
+    // The page's process ended: `crashed` when not at the program's wish.
+    Action rendererGone(bool crashed);
+
+private:
+    Action preparationEnded();
+    Action takeWaiting();
+
+    State m_state = State::Empty;
+    bool m_lazyBlankPage = false;
+    bool m_requestWaits = false;
+    bool m_blankRequested = false; // a blank page the program asked for has not arrived yet
+    bool m_plainPage = false;      // the page came from a plain request of the program's
+    bool m_reloadAfresh = false;   // the page loading is reloaded past the caches once it is up
+    bool m_discardWhenLoaded = false;
+    bool m_busy = false;
+    int m_readyState = 0;
+    bool m_hadDocument = false;
+    bool m_committedSinceStart = false;
+};

@@ -1,0 +1,33 @@
+// Navigation requests from the forms the program and the frame script write them in.
+#include "browser/navigationforms.h"
+
+#include <QJsonObject>
+
+QWebEngineHttpRequest HttpRequestFor(const QString &url, const QByteArray &postData, const QString &headers)
+{
+    QWebEngineHttpRequest http(QUrl(url),
+                               postData.isEmpty() ? QWebEngineHttpRequest::Get : QWebEngineHttpRequest::Post);
+    if (!postData.isEmpty())
+        http.setPostData(postData);
+    for (const QString &line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            http.setHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toLatin1());
+    }
+    return http;
+}
+
+NavigationRequest PageNavigationFromReport(const QJsonObject &report)
+{
+    NavigationRequest request;
+    request.Url = report.value(QLatin1String("url")).toString();
+    request.TopLevel = report.value(QLatin1String("top")).toBool();
+    request.TargetFrameName = report.value(QLatin1String("frame")).toString();
+    request.Source = NavigationSource::Page;
+    request.SourceOrigin = QUrl(report.value(QLatin1String("origin")).toString());
+    if (report.value(QLatin1String("method")).toString() == QLatin1String("POST")) {
+        request.PostData = report.value(QLatin1String("body")).toString().toUtf8();
+        request.Headers = QStringLiteral("Content-Type: %1\r\n").arg(report.value(QLatin1String("type")).toString());
+    }
+    return request;
+}

@@ -1,0 +1,34 @@
+// The load sequence's answers carried out on the engine's page.
+#pragma once
+
+#include "browser/loadsequence.h"
+
+#include <QPointer>
+#include <QWebEngineHttpRequest>
+#include <functional>
+#include <optional>
+
+class QWebEnginePage;
+
+// Does on the engine's page what the browser control's load sequence answers,
+// and keeps the request the sequence holds back.
+class PageLoads
+{
+public:
+    // `completeBlank` reports the standing-in blank page loaded; `context`
+    // owns this.
+    PageLoads(LoadSequence &sequence, QWebEnginePage *page, QObject *context, std::function<void()> completeBlank);
+
+    // The program's request, and the sequence's answer to it.
+    void load(const QWebEngineHttpRequest &request, LoadSequence::Action action);
+    void perform(LoadSequence::Action action);
+    // The engine's page is a blank one.
+    bool engineShowsBlank() const;
+
+private:
+    LoadSequence &m_sequence;
+    QWebEnginePage *m_page;
+    QPointer<QObject> m_context;
+    std::function<void()> m_completeBlank;
+    std::optional<QWebEngineHttpRequest> m_waiting;
+};

@@ -1,0 +1,27 @@
+// The notice over a page whose process died, until the page is back.
+#include "browser/restartnotice.h"
+
+#include <QDebug>
+
+RestartNotice::RestartNotice(QWidget *browser) : QLabel(QStringLiteral("页面正在重新加载……"), browser)
+{
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("background:#0e0905;color:#cccccc;font-size:16px;"));
+}
+
+void RestartNotice::cover(const QString &url, int status)
+{
+    qWarning().noquote()
+        << QStringLiteral("Veldmoor: the page process of %1 ended (status %2); reloading.").arg(url).arg(status);
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+}
+
+void RestartNotice::lift(const QString &url)
+{
+    if (!isVisible())
+        return;
+    hide();
+    qInfo().noquote() << QStringLiteral("Veldmoor: %1 is back after its page process ended.").arg(url);
+}
