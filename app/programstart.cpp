@@ -22,7 +22,7 @@ void logStart()
                              .arg(CHANNEL_ID)
                              .arg(QLatin1String(qVersion()), QLatin1String(qWebEngineVersion()),
                                   QLatin1String(qWebEngineChromiumVersion()), QGuiApplication::platformName(),
-                                  DrawingPath(QQuickWindow::graphicsApi() == QSGRendererInterface::Software,
+                                  drawingPath(QQuickWindow::graphicsApi() == QSGRendererInterface::Software,
                                               HasGraphicsDevice()));
 }
 
@@ -30,18 +30,18 @@ void logStart()
 
 std::unique_ptr<QApplication> startProgram(char **argv)
 {
-    ReturnFreedBlocksPromptly();
+    returnFreedBlocksPromptly();
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
-    InstallProgramLog(ProgramLogFolder());
+    installProgramLog(programLogFolder());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SecureEngineEnvironment();
     ChooseRendering();
-    ChooseWindowSystem();
+    chooseWindowSystem();
     BrowserProfile::registerSchemes();
     // The application object keeps a reference to its argument count.
     static int argc = 1;
     auto app = std::make_unique<QApplication>(argc, argv);
-    InstallQtTranslations();
+    installQtTranslations();
     logStart();
     // A steady text caret: a blinking one has the engine redraw the page twice
     // a second, which was all a launcher left open on its login page cost.

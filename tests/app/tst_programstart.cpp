@@ -33,14 +33,22 @@ private slots:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("value");
         const QString game = QStringLiteral(GAME_PROGRAM), session = QStringLiteral(SESSION_PROGRAM);
-        QTest::newRow("game window, debugging variable")
-            << game << "3" << "close" << "QTWEBENGINE_REMOTE_DEBUGGING" << "127.0.0.1:%1";
-        QTest::newRow("game window, debugging flag")
-            << game << "3" << "close" << "QTWEBENGINE_CHROMIUM_FLAGS" << "--remote-debugging-port=%1";
-        QTest::newRow("session, debugging variable")
-            << session << "" << "launcher shown" << "QTWEBENGINE_REMOTE_DEBUGGING" << "127.0.0.1:%1";
-        QTest::newRow("session, debugging flag")
-            << session << "" << "launcher shown" << "QTWEBENGINE_CHROMIUM_FLAGS" << "--remote-debugging-port=%1";
+        QTest::newRow("game window, debugging variable") << game << "3"
+                                                         << "close"
+                                                         << "QTWEBENGINE_REMOTE_DEBUGGING"
+                                                         << "127.0.0.1:%1";
+        QTest::newRow("game window, debugging flag") << game << "3"
+                                                     << "close"
+                                                     << "QTWEBENGINE_CHROMIUM_FLAGS"
+                                                     << "--remote-debugging-port=%1";
+        QTest::newRow("session, debugging variable") << session << ""
+                                                     << "launcher shown"
+                                                     << "QTWEBENGINE_REMOTE_DEBUGGING"
+                                                     << "127.0.0.1:%1";
+        QTest::newRow("session, debugging flag") << session << ""
+                                                 << "launcher shown"
+                                                 << "QTWEBENGINE_CHROMIUM_FLAGS"
+                                                 << "--remote-debugging-port=%1";
     }
     void environmentIsCheckedAndLogged()
     {
