@@ -50,12 +50,12 @@ TForm3::TForm3(QWebEngineProfile *profile, QWidget *parent)
 
 void TForm3::Edit1Change()
 {
-    Button1->setEnabled(ConfirmsCleaning(Edit1->text()));
+    Button1->setEnabled(confirmsCleaning(Edit1->text()));
 }
 
 void TForm3::Button1Click()
 {
-    if (!IsConfirmationWord(Edit1->text()))
+    if (!isConfirmationWord(Edit1->text()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (CheckBox1->isChecked()) {

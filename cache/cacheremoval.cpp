@@ -36,8 +36,8 @@ void DeleteIECache(CacheService &service)
         std::uint32_t size = bufferSize;
         if (status == ErrorSuccess) {
             if (!(entry->CacheEntryType & CookieCacheEntry))
-                service.DeleteEntry(entry->lpszSourceUrlName);
-            const bool ok = service.FindNextEntry(find, entry, size);
+                service.deleteEntry(entry->lpszSourceUrlName);
+            const bool ok = service.findNextEntry(find, entry, size);
             settle(ok, size);
             continue;
         }
@@ -45,17 +45,17 @@ void DeleteIECache(CacheService &service)
         buffer.reset(new std::byte[bufferSize]);
         entry = new (buffer.get()) CacheEntryInfo{bufferSize, nullptr, 0};
         if (find == NoCacheFind) {
-            find = service.FindFirstEntry(entry, size);
+            find = service.findFirstEntry(entry, size);
             settle(find != NoCacheFind, size);
         } else {
-            const bool ok = service.FindNextEntry(find, entry, size);
+            const bool ok = service.findNextEntry(find, entry, size);
             settle(ok, size);
         }
     }
 
     buffer.reset();
     if (find != NoCacheFind)
-        service.FindClose(find);
+        service.findClose(find);
 }
 
 void DeleteIECache(QWebEngineProfile *profile)

@@ -35,11 +35,11 @@ public:
     // enumeration's handle, or NoCacheFind on failure. When the entry does not
     // fit, fails with ErrorInsufficientBuffer and sets size to what it needs;
     // the next call reads the same entry.
-    virtual CacheFindHandle FindFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) = 0;
+    virtual CacheFindHandle findFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) = 0;
     // Reads the next entry, as above; ErrorNoMoreItems after the last one.
-    virtual bool FindNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) = 0;
-    virtual bool DeleteEntry(const char *sourceUrl) = 0;
-    virtual bool FindClose(CacheFindHandle find) = 0;
+    virtual bool findNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) = 0;
+    virtual bool deleteEntry(const char *sourceUrl) = 0;
+    virtual bool findClose(CacheFindHandle find) = 0;
     // The error of the failed call just made.
     virtual std::uint32_t LastError() const = 0;
 };

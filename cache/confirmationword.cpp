@@ -2,12 +2,12 @@
 
 #include <QLocale>
 
-bool IsConfirmationWord(const QString &text)
+bool isConfirmationWord(const QString &text)
 {
     return QLocale::system().toLower(text) == QLatin1String("yes");
 }
 
-bool ConfirmsCleaning(const QString &text)
+bool confirmsCleaning(const QString &text)
 {
-    return text.size() == 3 && IsConfirmationWord(text);
+    return text.size() == 3 && isConfirmationWord(text);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Whether the typed text is the confirmation word, in any letter case.
-bool IsConfirmationWord(const QString &text);
+bool isConfirmationWord(const QString &text);
 // Whether the confirmation box's text lets the cleaning start: the word and
 // nothing else, exactly three characters.
-bool ConfirmsCleaning(const QString &text);
+bool confirmsCleaning(const QString &text);

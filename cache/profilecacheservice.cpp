@@ -48,7 +48,7 @@ QString HttpCacheFolder(const QWebEngineProfile *profile)
     return QDir(profile->cachePath()).filePath(QStringLiteral("Cache/Cache_Data"));
 }
 
-std::optional<std::string_view> CacheEntryKey(std::string_view header)
+std::optional<std::string_view> cacheEntryKey(std::string_view header)
 {
     const auto length = keyLength(header);
     if (!length || header.size() - HeaderSize < *length)
@@ -56,7 +56,7 @@ std::optional<std::string_view> CacheEntryKey(std::string_view header)
     return header.substr(HeaderSize, *length);
 }
 
-std::string_view SourceUrlOfKey(std::string_view key)
+std::string_view sourceUrlOfKey(std::string_view key)
 {
     if (const auto space = key.rfind(' '); space != std::string_view::npos)
         key.remove_prefix(space + 1);
@@ -69,7 +69,7 @@ std::string_view SourceUrlOfKey(std::string_view key)
     }
 }
 
-std::string CookieEntryUrl(const QNetworkCookie &cookie)
+std::string cookieEntryUrl(const QNetworkCookie &cookie)
 {
     return "Cookie:" + cookie.name().toStdString() + '@' + cookie.domain().toStdString() + cookie.path().toStdString();
 }
@@ -79,7 +79,7 @@ ProfileCacheService::ProfileCacheService(const QString &httpCacheFolder, Profile
 {
 }
 
-CacheFindHandle ProfileCacheService::FindFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size)
+CacheFindHandle ProfileCacheService::findFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size)
 {
     Enumeration find;
     find.stems = entryStems();
@@ -90,7 +90,7 @@ CacheFindHandle ProfileCacheService::FindFirstEntry(CacheEntryInfo *buffer, std:
     return m_lastHandle;
 }
 
-bool ProfileCacheService::FindNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size)
+bool ProfileCacheService::findNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size)
 {
     const auto it = m_finds.find(find);
     if (it == m_finds.end())
@@ -108,7 +108,7 @@ bool ProfileCacheService::read(Enumeration &find, CacheEntryInfo *buffer, std::u
             if (auto url = readSourceUrl(stem))
                 find.current = Entry{std::move(*url), stem};
         } else if (find.next < files + find.cookies.size()) {
-            find.current = Entry{CookieEntryUrl(find.cookies[find.next++ - files]), QString()};
+            find.current = Entry{cookieEntryUrl(find.cookies[find.next++ - files]), QString()};
         } else {
             return fail(ErrorNoMoreItems);
         }
@@ -146,10 +146,10 @@ std::optional<std::string> ProfileCacheService::readSourceUrl(const QString &ste
         header = files().readStart(name, HeaderSize + *length);
     if (!header)
         return {};
-    const auto key = CacheEntryKey(std::string_view(header->constData(), header->size()));
+    const auto key = cacheEntryKey(std::string_view(header->constData(), header->size()));
     if (!key)
         return {};
-    return std::string(SourceUrlOfKey(*key));
+    return std::string(sourceUrlOfKey(*key));
 }
 
 QStringList ProfileCacheService::stemsOf(const std::string &url) const
@@ -185,11 +185,11 @@ QStringList ProfileCacheService::entryStems() const
     return stems;
 }
 
-bool ProfileCacheService::DeleteEntry(const char *sourceUrl)
+bool ProfileCacheService::deleteEntry(const char *sourceUrl)
 {
     const std::string url(sourceUrl);
     for (const QNetworkCookie &cookie : m_cookies.cookies())
-        if (CookieEntryUrl(cookie) == url) {
+        if (cookieEntryUrl(cookie) == url) {
             m_cookies.remove(cookie);
             m_lastError = ErrorSuccess;
             return true;
@@ -210,7 +210,7 @@ bool ProfileCacheService::DeleteEntry(const char *sourceUrl)
     return true;
 }
 
-bool ProfileCacheService::FindClose(CacheFindHandle find)
+bool ProfileCacheService::findClose(CacheFindHandle find)
 {
     if (!m_finds.erase(find))
         return fail(ErrorFileNotFound);

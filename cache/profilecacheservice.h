@@ -28,11 +28,11 @@ class QWebEngineProfile;
 QString HttpCacheFolder(const QWebEngineProfile *profile);
 
 // The key of a cache entry file's header, or nothing when the bytes are not one.
-std::optional<std::string_view> CacheEntryKey(std::string_view header);
+std::optional<std::string_view> cacheEntryKey(std::string_view header);
 // The resource address a cache key stands for.
-std::string_view SourceUrlOfKey(std::string_view key);
+std::string_view sourceUrlOfKey(std::string_view key);
 // How a cookie is named as a cache entry: "Cookie:name@domain/path".
-std::string CookieEntryUrl(const QNetworkCookie &cookie);
+std::string cookieEntryUrl(const QNetworkCookie &cookie);
 
 // The URL-cache service over an engine profile: its HTTP cache entries, and
 // its cookies as cookie entries. Deleting an entry removes its files; deleting
@@ -43,10 +43,10 @@ class ProfileCacheService : public CacheService
 public:
     ProfileCacheService(const QString &httpCacheFolder, ProfileCookies &cookies);
 
-    CacheFindHandle FindFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) override;
-    bool FindNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) override;
-    bool DeleteEntry(const char *sourceUrl) override;
-    bool FindClose(CacheFindHandle find) override;
+    CacheFindHandle findFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) override;
+    bool findNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) override;
+    bool deleteEntry(const char *sourceUrl) override;
+    bool findClose(CacheFindHandle find) override;
     std::uint32_t LastError() const override { return m_lastError; }
 
 private:

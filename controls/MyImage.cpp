@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-bool SkinReleaseClicks(Qt::MouseButton button, const QPoint &pos, const QSize &skinSize)
+bool skinReleaseClicks(Qt::MouseButton button, const QPoint &pos, const QSize &skinSize)
 {
     return button == Qt::LeftButton && pos.x() >= 0 && pos.x() <= skinSize.width() && pos.y() >= 0
            && pos.y() <= skinSize.height();
@@ -93,6 +93,6 @@ void TGraphicControl1::Button1MouseDown(Qt::MouseButton button)
 void TGraphicControl1::Button1MouseUp(Qt::MouseButton button, const QPoint &pos)
 {
     drawBmp(&m_skinOver);
-    if (SkinReleaseClicks(button, pos, m_skinNormal.deviceIndependentSize().toSize()))
+    if (skinReleaseClicks(button, pos, m_skinNormal.deviceIndependentSize().toSize()))
         emit OnClick(this);
 }

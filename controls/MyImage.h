@@ -10,7 +10,7 @@ class QSize;
 // click of a skin button whose normal picture has the given size. The right
 // and bottom edges count as inside: a release exactly one pixel past the
 // picture's last column or row still clicks.
-bool SkinReleaseClicks(Qt::MouseButton button, const QPoint &pos, const QSize &skinSize);
+bool skinReleaseClicks(Qt::MouseButton button, const QPoint &pos, const QSize &skinSize);
 
 // The three-state picture button of both windows: shows SkinNormal at rest,
 // SkinOver under the pointer and after a release, SkinDown while the left

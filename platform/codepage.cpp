@@ -89,13 +89,13 @@ private:
 
 } // namespace
 
-const char *SystemCodePage()
+const char *systemCodePage()
 {
     const char *codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? codeset : "UTF-8";
 }
 
-std::string ToCodePage(const QString &text, const char *codePage)
+std::string toCodePage(const QString &text, const char *codePage)
 {
     std::string out;
     out.reserve(size_t(text.size()));

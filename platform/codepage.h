@@ -9,11 +9,11 @@
 // "CP1252"); the system code page is the locale's character set.
 
 // The locale's character set (nl_langinfo(CODESET)).
-const char *SystemCodePage();
+const char *systemCodePage();
 
 // Text to bytes of the code page; a character the code page lacks, and a lone
 // surrogate, becomes one '?'.
-std::string ToCodePage(const QString &text, const char *codePage);
+std::string toCodePage(const QString &text, const char *codePage);
 
 // Bytes of the code page to text; a byte sequence that is not valid there
 // becomes one '?' per byte.
@@ -21,9 +21,9 @@ QString FromCodePage(std::string_view bytes, const char *codePage);
 
 inline std::string ToAnsi(const QString &text)
 {
-    return ToCodePage(text, SystemCodePage());
+    return toCodePage(text, systemCodePage());
 }
 inline QString FromAnsi(std::string_view bytes)
 {
-    return FromCodePage(bytes, SystemCodePage());
+    return FromCodePage(bytes, systemCodePage());
 }

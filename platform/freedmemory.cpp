@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-void ReturnFreedBlocksPromptly()
+void returnFreedBlocksPromptly()
 {
 #if defined(__GLIBC__)
     // By default glibc raises its threshold for mapping a block on its own to

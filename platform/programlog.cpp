@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-QString AddressForLog(const QString &address)
+QString addressForLog(const QString &address)
 {
     QString kept = address.left(address.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
     // The user information ends at the last "@" before the path.
@@ -21,7 +21,7 @@ QString AddressForLog(const QString &address)
     return kept;
 }
 
-QString LogSafeText(const QString &text)
+QString logSafeText(const QString &text)
 {
     // A scheme, "://" or ":" and what follows up to white space or a quote.
     static const QRegularExpression address(QStringLiteral("\\b[A-Za-z][A-Za-z0-9+.-]*:[^\\s\"'<>]+"));
@@ -30,13 +30,13 @@ QString LogSafeText(const QString &text)
     for (auto it = address.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         safe += text.mid(from, match.capturedStart() - from);
-        safe += AddressForLog(match.captured());
+        safe += addressForLog(match.captured());
         from = match.capturedEnd();
     }
     return safe + text.mid(from);
 }
 
-QString ProgramLogFolder()
+QString programLogFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state))
@@ -44,7 +44,7 @@ QString ProgramLogFolder()
     return QDir(state).filePath(QStringLiteral("veldmoor"));
 }
 
-QString DrawingPath(bool softwareScene, bool graphicsDevice)
+QString drawingPath(bool softwareScene, bool graphicsDevice)
 {
     if (softwareScene)
         return QStringLiteral("software");
@@ -112,7 +112,7 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
         const QString head = QStringLiteral("%1 %2 ").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
                                                           QLatin1String(levelName(type)));
         QByteArray lines;
-        for (const QString &line : LogSafeText(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString &line : logSafeText(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             lines += (head + line + QLatin1Char('\n')).toUtf8();
         SharedLog &log = sharedLog();
         const QMutexLocker lock(&log.mutex);
@@ -124,7 +124,7 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
 
 } // namespace
 
-void InstallProgramLog(const QString &folder)
+void installProgramLog(const QString &folder)
 {
     QDir().mkpath(folder);
     {

@@ -13,17 +13,17 @@
 
 // `address` without its query ("?..."), fragment ("#...") and user
 // information ("user:password@"); also for texts that are no valid address.
-QString AddressForLog(const QString &address);
+QString addressForLog(const QString &address);
 
-// `text` with every address in it as AddressForLog gives it.
-QString LogSafeText(const QString &text);
+// `text` with every address in it as addressForLog gives it.
+QString logSafeText(const QString &text);
 
 // "$XDG_STATE_HOME/veldmoor", by default "~/.local/state/veldmoor".
-QString ProgramLogFolder();
+QString programLogFolder();
 
 // "hardware", "software OpenGL" or "software", from whether the scene is
 // drawn in software and whether the machine has a graphics device.
-QString DrawingPath(bool softwareScene, bool graphicsDevice);
+QString drawingPath(bool softwareScene, bool graphicsDevice);
 
 // A log file of bounded size: a line that would take it past `maxBytes`
 // first moves it aside to "<path>.1", replacing the one there, so that two
@@ -42,4 +42,4 @@ private:
 // From here on the program's messages also go to "veldmoor.log" in `folder`
 // (made when missing), each line as "<local time> <level> <text>". The
 // messages go on to standard error as before. Not undone; call once.
-void InstallProgramLog(const QString &folder);
+void installProgramLog(const QString &folder);

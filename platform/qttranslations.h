@@ -5,4 +5,4 @@
 // the user's locale: the rest of the program's surface is Chinese as well.
 // Installed into the running application; false when the system lacks them
 // (Debian: qt6-translations-l10n), and Qt's English texts stay.
-bool InstallQtTranslations();
+bool installQtTranslations();

@@ -12,4 +12,4 @@
 bool WriteShellLink(const std::string &target, const std::string &description, const std::string &name);
 
 // The file the shortcut of `name` is written to in `desktopDir`.
-std::string ShellLinkPath(const std::string &desktopDir, const std::string &name);
+std::string shellLinkPath(const std::string &desktopDir, const std::string &name);

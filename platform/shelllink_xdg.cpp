@@ -41,7 +41,7 @@ int moveIntoFreeName(const std::string &from, const std::string &to)
 
 } // namespace
 
-std::string ShellLinkPath(const std::string &desktopDir, const std::string &name)
+std::string shellLinkPath(const std::string &desktopDir, const std::string &name)
 {
     return desktopDir + "/" + name + ".desktop";
 }
@@ -51,7 +51,7 @@ bool WriteShellLink(const std::string &target, const std::string &description, c
     const std::string desktop = DesktopDirectory();
     if (desktop.empty())
         return false;
-    const std::string path = ShellLinkPath(desktop, name);
+    const std::string path = shellLinkPath(desktop, name);
 
     struct stat existing;
     if (::lstat(path.c_str(), &existing) == 0)

@@ -83,7 +83,7 @@ std::string configHome()
 
 } // namespace
 
-std::string DesktopDirFromUserDirs(std::string_view userDirs, std::string_view home)
+std::string desktopDirFromUserDirs(std::string_view userDirs, std::string_view home)
 {
     std::string found;
     while (!userDirs.empty()) {
@@ -101,7 +101,7 @@ std::string DesktopDirectory()
     const std::string home = homeDirectory();
     QFile userDirs(QFile::decodeName(QByteArray::fromStdString(configHome() + "/user-dirs.dirs")));
     if (userDirs.open(QIODevice::ReadOnly)) {
-        std::string dir = DesktopDirFromUserDirs(userDirs.readAll().toStdString(), home);
+        std::string dir = desktopDirFromUserDirs(userDirs.readAll().toStdString(), home);
         if (!dir.empty())
             return dir;
     }

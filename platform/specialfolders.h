@@ -10,7 +10,7 @@
 // The desktop folder named by a user-dirs.dirs text (XDG_DESKTOP_DIR, the last
 // valid assignment wins), "$HOME" expanded to home; empty when the text names
 // none. Trailing separators are dropped so the path compares as a folder.
-std::string DesktopDirFromUserDirs(std::string_view userDirs, std::string_view home);
+std::string desktopDirFromUserDirs(std::string_view userDirs, std::string_view home);
 
 // The user's desktop folder: $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Desktop.
 std::string DesktopDirectory();

@@ -1,6 +1,6 @@
 #include "platform/windowsystem.h"
 
-QString WindowSystemFor(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display,
+QString windowSystemFor(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display,
                         const QString &sessionType)
 {
     if (!qpaPlatform.isEmpty() || x11Display.isEmpty())
@@ -10,10 +10,10 @@ QString WindowSystemFor(const QString &qpaPlatform, const QString &waylandDispla
     return {};
 }
 
-void ChooseWindowSystem()
+void chooseWindowSystem()
 {
     const QString platform
-        = WindowSystemFor(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+        = windowSystemFor(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
                           qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());

@@ -10,12 +10,12 @@
 // offers XWayland the program runs through it ("xcb"). Without XWayland it is
 // a Wayland client, and the compositor moves and places its windows. An empty
 // answer leaves Qt's own choice, as does a platform the user named.
-QString WindowSystemFor(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display,
+QString windowSystemFor(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display,
                         const QString &sessionType);
 
 // Applies the above to this process's environment; call before the
 // application object exists.
-void ChooseWindowSystem();
+void chooseWindowSystem();
 
 // Whether a drag of the game window's title bar is handed to the compositor
 // (a system move) rather than followed by the program: a Wayland client

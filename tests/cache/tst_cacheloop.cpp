@@ -39,22 +39,22 @@ public:
 
     QStringList calls;
 
-    CacheFindHandle FindFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) override
+    CacheFindHandle findFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) override
     {
         calls << QStringLiteral("first %1").arg(size);
         return read(buffer, size) ? m_handle : NoCacheFind;
     }
-    bool FindNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) override
+    bool findNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) override
     {
         calls << QStringLiteral("next %1").arg(size);
         return find == m_handle && read(buffer, size);
     }
-    bool DeleteEntry(const char *sourceUrl) override
+    bool deleteEntry(const char *sourceUrl) override
     {
         calls << QStringLiteral("delete %1").arg(QLatin1String(sourceUrl));
         return true;
     }
-    bool FindClose(CacheFindHandle find) override
+    bool findClose(CacheFindHandle find) override
     {
         calls << (find == m_handle ? QStringLiteral("close") : QStringLiteral("close of a stranger"));
         return true;

@@ -145,7 +145,7 @@ private slots:
         typeText(form->Edit1, typed);
         QCOMPARE(form->Edit1->text(), typed);
         QCOMPARE(form->Button1->isEnabled(), enabled);
-        QCOMPARE(ConfirmsCleaning(typed), enabled);
+        QCOMPARE(confirmsCleaning(typed), enabled);
     }
 
     void confirmationIsUndone()

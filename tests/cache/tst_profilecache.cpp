@@ -83,8 +83,8 @@ QStringList cachedUrls()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
-        if (const auto key = CacheEntryKey(std::string_view(bytes.constData(), bytes.size())))
-            urls << QString::fromStdString(std::string(SourceUrlOfKey(*key)));
+        if (const auto key = cacheEntryKey(std::string_view(bytes.constData(), bytes.size())))
+            urls << QString::fromStdString(std::string(::sourceUrlOfKey(*key)));
     }
     return urls;
 }
@@ -133,7 +133,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, url);
-        QCOMPARE(QString::fromStdString(std::string(SourceUrlOfKey(key.toStdString()))), url);
+        QCOMPARE(QString::fromStdString(std::string(::sourceUrlOfKey(key.toStdString()))), url);
     }
 
     void entryKeyOfHeader_data()
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(QByteArray, header);
         QFETCH(QByteArray, key);
-        const auto found = CacheEntryKey(std::string_view(header.constData(), header.size()));
+        const auto found = cacheEntryKey(std::string_view(header.constData(), header.size()));
         QCOMPARE(found.has_value(), !key.isEmpty());
         if (found)
             QCOMPARE(QByteArray(found->data(), found->size()), key);
@@ -219,17 +219,17 @@ private slots:
         std::vector<std::byte> storage(8192);
         auto *entry = new (storage.data()) CacheEntryInfo{std::uint32_t(storage.size()), nullptr, 0};
         std::uint32_t size = std::uint32_t(storage.size());
-        const CacheFindHandle find = service.FindFirstEntry(entry, size);
+        const CacheFindHandle find = service.findFirstEntry(entry, size);
         QVERIFY(find != NoCacheFind);
         do {
             if (!(entry->CacheEntryType & CookieCacheEntry))
                 urls << QString::fromLatin1(entry->lpszSourceUrlName);
             size = std::uint32_t(storage.size());
-        } while (service.FindNextEntry(find, entry, size));
-        QVERIFY(service.FindClose(find));
+        } while (service.findNextEntry(find, entry, size));
+        QVERIFY(service.findClose(find));
         urls.sort();
         QCOMPARE(urls, (QStringList{QString::fromStdString(longUrl), "http://c.example/short"}));
-        QVERIFY(service.DeleteEntry(longUrl.c_str()));
+        QVERIFY(service.deleteEntry(longUrl.c_str()));
         QVERIFY(!QFile::exists(folder.filePath("00000000000000a1_0")));
         QVERIFY(QFile::exists(folder.filePath("00000000000000a2_0")));
     }
@@ -247,18 +247,18 @@ private slots:
         alignas(CacheEntryInfo) std::byte buffer[4096];
         auto *entry = new (buffer) CacheEntryInfo{sizeof buffer, nullptr, 0};
         std::uint32_t size = sizeof buffer;
-        const CacheFindHandle find = service.FindFirstEntry(entry, size);
+        const CacheFindHandle find = service.findFirstEntry(entry, size);
         QVERIFY(find != NoCacheFind);
         do {
             if (entry->CacheEntryType & CookieCacheEntry)
                 cookieEntries << QString::fromLatin1(entry->lpszSourceUrlName);
             size = sizeof buffer;
-        } while (service.FindNextEntry(find, entry, size));
+        } while (service.findNextEntry(find, entry, size));
         QCOMPARE(service.LastError(), ErrorNoMoreItems);
-        QVERIFY(service.FindClose(find));
+        QVERIFY(service.findClose(find));
         QVERIFY(cookieEntries.contains("Cookie:doomed@127.0.0.1/"));
 
-        QVERIFY(service.DeleteEntry("Cookie:doomed@127.0.0.1/"));
+        QVERIFY(service.deleteEntry("Cookie:doomed@127.0.0.1/"));
         QTRY_VERIFY(!hasCookie(QStringLiteral("doomed")));
         server.clearRequests();
         browser.load(server.url("/page?cookie=other"));

@@ -66,7 +66,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QPoint, pos);
         QFETCH(bool, clicks);
-        QCOMPARE(SkinReleaseClicks(Qt::MouseButton(button), pos, QSize(40, 30)), clicks);
+        QCOMPARE(skinReleaseClicks(Qt::MouseButton(button), pos, QSize(40, 30)), clicks);
 
         // The same release on a real button pressed inside; the release goes to
         // the pressed button wherever it happens, as the press grabbed the mouse.

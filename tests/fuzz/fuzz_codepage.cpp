@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = FromCodePage(bytes, codePage);
     FUZZ_CHECK(std::size_t(text.size()) <= bytes.size());
     FUZZ_CHECK(!hasLoneSurrogate(text));
-    const std::string back = ToCodePage(text, codePage);
+    const std::string back = toCodePage(text, codePage);
     if (page != 1) // GBK has characters with more than one byte form
         FUZZ_CHECK(sameOrReplaced(bytes, back));
 
     // The same bytes as UTF-16 code units, as a page's text may come.
     QString units(qsizetype(bytes.size() / 2), Qt::Uninitialized);
     std::memcpy(units.data(), bytes.data(), std::size_t(units.size()) * 2);
-    const std::string encoded = ToCodePage(units, codePage);
+    const std::string encoded = toCodePage(units, codePage);
     if (page == 0) {
         QString expected = units;
         for (qsizetype i = 0; i < expected.size(); ++i) {

@@ -4,6 +4,7 @@
 // test-mode launcher opening ADDRESS. Reports on standard output where the
 // test can click: "close X Y" once the page is shown, "tray X Y" while the
 // tray icon is.
+#include "app/programstart.h"
 #include "browser/webbrowser.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
@@ -21,11 +22,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir scratch;
     prepareTestHome(scratch);
-    QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    ChooseRendering();
-    BrowserProfile::registerSchemes();
-    QApplication app(argc, argv);
+    const auto app = startProgram(argv);
     if (argc != 3)
         return 2;
     int code;
@@ -66,7 +63,7 @@ int main(int argc, char **argv)
             }
         });
         report.start(200);
-        code = app.exec();
+        code = app->exec();
     }
     return code;
 }

@@ -32,7 +32,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, codePage);
         QFETCH(QByteArray, bytes);
-        const std::string out = ToCodePage(text, codePage.toLatin1().constData());
+        const std::string out = ::toCodePage(text, codePage.toLatin1().constData());
         QCOMPARE(QByteArray(out.data(), qsizetype(out.size())), bytes);
     }
 
@@ -63,7 +63,7 @@ private slots:
     void roundTripThroughSystemCodePage()
     {
         const QString address = QString::fromUtf8("http://h/游戏?x=é");
-        if (QByteArray(SystemCodePage()).toUpper().replace("-", "") != "UTF8")
+        if (QByteArray(systemCodePage()).toUpper().replace("-", "") != "UTF8")
             QSKIP("the locale's character set is not UTF-8");
         QCOMPARE(FromAnsi(ToAnsi(address)), address);
     }

@@ -33,7 +33,7 @@ private slots:
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
         QSKIP("only the C library's own allocator of glibc raises its thresholds");
 #else
-        ReturnFreedBlocksPromptly();
+        returnFreedBlocksPromptly();
         std::free(allocateTouched(3 << 20));
         const auto held = [] {
             const struct mallinfo2 info = mallinfo2();

@@ -35,7 +35,7 @@ private slots:
     void addressForLog()
     {
         QFETCH(QString, address);
-        QTEST(AddressForLog(address), "logged");
+        QTEST(::addressForLog(address), "logged");
     }
 
     void logSafeText_data()
@@ -53,7 +53,7 @@ private slots:
     void logSafeText()
     {
         QFETCH(QString, text);
-        QTEST(LogSafeText(text), "logged");
+        QTEST(::logSafeText(text), "logged");
     }
 
     void stateFolder_data()
@@ -72,7 +72,7 @@ private slots:
             qunsetenv("XDG_STATE_HOME");
         else
             qputenv("XDG_STATE_HOME", stateHome);
-        const QString folder = ProgramLogFolder();
+        const QString folder = programLogFolder();
         qputenv("XDG_STATE_HOME", saved);
         QTEST(folder, "folder");
     }

@@ -8,7 +8,7 @@ class TestQtTranslations : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(InstallQtTranslations()); }
+    void initTestCase() { QVERIFY(installQtTranslations()); }
 
     // The standard buttons read as the system's own do in Chinese.
     void standardButtons_data()

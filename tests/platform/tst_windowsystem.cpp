@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, x11Display);
         QFETCH(QString, sessionType);
         QFETCH(QString, chosen);
-        QCOMPARE(WindowSystemFor(qpaPlatform, waylandDisplay, x11Display, sessionType), chosen);
+        QCOMPARE(::windowSystemFor(qpaPlatform, waylandDisplay, x11Display, sessionType), chosen);
     }
 
     void compositorMovesWindows_data()

@@ -166,7 +166,7 @@ private slots:
     {
         QFETCH(QByteArray, userDirs);
         QFETCH(QByteArray, desktop);
-        QCOMPARE(QByteArray::fromStdString(DesktopDirFromUserDirs(userDirs.toStdString(), "/home/ana")), desktop);
+        QCOMPARE(QByteArray::fromStdString(::desktopDirFromUserDirs(userDirs.toStdString(), "/home/ana")), desktop);
     }
 
     void desktopEntryText_data()

@@ -9,21 +9,22 @@
 #include <QtTest>
 
 // Every test process gets a throwaway home with its own XDG folders (the
-// engine profile, the desktop, autostart), unless VELDMOOR_TEST_HOME names one
-// to share between processes. Engine tests run without the sandbox, as CI runs
-// as root; the program itself never turns it off. They draw as the program
-// does on the same machine.
+// engine profile, the desktop, autostart, the program's log), unless
+// VELDMOOR_TEST_HOME names one to share between processes. Engine tests run
+// without the sandbox, as CI runs as root; the program itself never turns it
+// off. They draw as the program does on the same machine.
 inline QString prepareTestHome(QTemporaryDir &scratch)
 {
     QString home = qEnvironmentVariable("VELDMOOR_TEST_HOME");
     if (home.isEmpty())
         home = scratch.path();
-    for (const char *dir : {"data", "cache", "config", "Desktop"})
+    for (const char *dir : {"data", "cache", "config", "state", "Desktop"})
         QDir(home).mkpath(QString::fromLatin1(dir));
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
+    qputenv("XDG_STATE_HOME", (home + "/state").toUtf8());
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // QTest sets these two as it starts, when the engine's threads already
     // run and read the environment; adding a variable then moves the whole

@@ -6,10 +6,10 @@
 // is up, "pointer X Y" where the pointer moved over the game window (in the
 // window: a Wayland client does not know where its window is), and "state
 // shown|minimised|hidden|tray".
+#include "app/programstart.h"
 #include "browser/webbrowser.h"
 #include "game/GameForm.h"
 #include "launcher/EnterForm.h"
-#include "platform/windowsystem.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
@@ -25,12 +25,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir scratch;
     prepareTestHome(scratch);
-    QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    ChooseRendering();
-    ChooseWindowSystem();
-    BrowserProfile::registerSchemes();
-    QApplication app(argc, argv);
+    const auto app = startProgram(argv);
     if (argc != 2)
         return 2;
     int code;
@@ -66,7 +61,7 @@ int main(int argc, char **argv)
             = [&](QPoint at) { report(QStringLiteral("pointer"), QStringLiteral("%1 %2").arg(at.x()).arg(at.y())); };
         game.winId();
         pointer.window = game.windowHandle();
-        app.installEventFilter(&pointer);
+        app->installEventFilter(&pointer);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &game, [&] {
             if (launcher.isVisible() && launcher.windowHandle()->isExposed())
@@ -82,7 +77,7 @@ int main(int argc, char **argv)
                                                                             : QStringLiteral("shown"));
         });
         poll.start(100);
-        code = app.exec();
+        code = app->exec();
     }
     return code;
 }

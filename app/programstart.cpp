@@ -1,0 +1,51 @@
+#include "app/programstart.h"
+
+#include "browser/browserprofile.h"
+#include "browser/engineenvironment.h"
+#include "platform/freedmemory.h"
+#include "platform/graphicsdevice.h"
+#include "platform/programlog.h"
+#include "platform/qttranslations.h"
+#include "platform/windowsystem.h"
+
+#include <QQuickWindow>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace {
+
+// What support asks first: which program, on which system, draws how.
+void logStart()
+{
+    qInfo().noquote() << QStringLiteral("Veldmoor %1, channel %2, Qt %3, engine %4 (Chromium %5), window system %6, "
+                                        "drawing %7")
+                             .arg(QStringLiteral(VELDMOOR_VERSION))
+                             .arg(CHANNEL_ID)
+                             .arg(QLatin1String(qVersion()), QLatin1String(qWebEngineVersion()),
+                                  QLatin1String(qWebEngineChromiumVersion()), QGuiApplication::platformName(),
+                                  drawingPath(QQuickWindow::graphicsApi() == QSGRendererInterface::Software,
+                                              HasGraphicsDevice()));
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> startProgram(char **argv)
+{
+    returnFreedBlocksPromptly();
+    QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
+    installProgramLog(programLogFolder());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SecureEngineEnvironment();
+    ChooseRendering();
+    chooseWindowSystem();
+    BrowserProfile::registerSchemes();
+    // The application object keeps a reference to its argument count.
+    static int argc = 1;
+    auto app = std::make_unique<QApplication>(argc, argv);
+    installQtTranslations();
+    logStart();
+    // A steady text caret: a blinking one has the engine redraw the page twice
+    // a second, which was all a launcher left open on its login page cost.
+    // The engine takes the setting when it makes a page, so it is set first.
+    QApplication::setCursorFlashTime(0);
+    return app;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+// The program's start, up to its windows, in the one order its steps need:
+// the process's environment and the engine's flags, the drawing path, the
+// window system and the engine's schemes before the application object; the
+// log from the first message on; Qt's translations and the caret after it.
+// The program and the test programs that run its windows start through it
+// alike.
+
+// Prepares the process and makes its application object. The program takes
+// nothing from its command line: neither Qt nor the engine gets to read
+// options from it, argv[0] only names the program. Call first thing in main,
+// once.
+std::unique_ptr<QApplication> startProgram(char **argv);
