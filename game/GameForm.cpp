@@ -70,7 +70,6 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     connect(WebBrowser1, &WebBrowser::DownloadComplete, this, &TForm2::WebBrowser1DownloadComplete);
     m_chrome->FollowFullScreen(WebBrowser1->page());
 
-    LastTitleBarRefresh = 0;
     Started = false;
     MaskFloatingPointExceptions();
     FormCreate();
@@ -94,7 +93,7 @@ void TForm2::buildTitleBar()
     connect(GraphicControl12, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl12Click);
     connect(GraphicControl15, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl15Click);
     connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl11Click);
-    m_chrome = new GameChrome(this, Panel1, bar, Maximized, LastTitleBarRefresh, TitleBarRefreshes);
+    m_chrome = new GameChrome(this, Panel1, bar, Maximized);
     connect(m_chrome, &GameChrome::SizeToggleRequested, this, [this] { SetWindowSize(SizeToggle); });
 }
 

@@ -22,7 +22,8 @@ struct GameStartRequest;
 
 // The game window: a frameless top-level window with its own title bar that
 // runs the game page once the launcher has handed the game over. Its chrome
-// (game/gamechrome) and its tray (game/gametray) fill the members named here.
+// (game/gamechrome) and its tray (game/gametray) keep their own state; the
+// window's members named here are their widgets.
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -88,10 +89,9 @@ public:
     int WorkAreaHeight = 0;
     QPoint WorkAreaOrigin; // where the work area starts on the screen
     float SizeRatio = 0.0f;
-    // The title bar's refresh throttle (kept by the chrome): the last
-    // force-refresh's tick, and how often the bar has been force-refreshed.
-    std::uint32_t LastTitleBarRefresh = 0;
-    int TitleBarRefreshes = 0;
+
+    // The title bar, its drag and its refresh throttle.
+    const GameChrome &Chrome() const { return *m_chrome; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
