@@ -9,6 +9,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -17,6 +18,17 @@ class QWebEngineView;
 class BrowserPage;
 class BrowserProfile;
 class NavigationBridge;
+
+// A watch on a browser control's top-level requests (WebBrowser::WatchRequests).
+class RequestWatch : public QObject
+{
+    Q_OBJECT
+signals:
+    // The page's request for a top-level navigation has gone to the network:
+    // the server hears of it whatever the program does next. Pages that need
+    // no request (blank pages, the engine's own) send none.
+    void Sent();
+};
 
 // The browser control of both windows: a web view on the profile it is given,
 // with the operations and events the windows are written against.
@@ -81,6 +93,12 @@ public:
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }
 
+    // Has the page tell the returned watch of its top-level requests until
+    // the watch is dropped. Watching has the engine hand every request of the
+    // page, its files included, to the program: a watch is held only while
+    // someone waits for a request.
+    [[nodiscard]] std::unique_ptr<RequestWatch> WatchRequests();
+
 signals:
     void BeforeNavigate2(NavigationRequest &request);
     void DownloadBegin();
@@ -89,23 +107,15 @@ signals:
     void DownloadComplete();
     void TitleChange(const QString &text);
     void PopupOpened(WebBrowser *popup);
-    // The page's request for a top-level navigation has gone to the network:
-    // the server hears of it whatever the program does next. Pages that need
-    // no request (blank pages, the engine's own) raise none. The page watches
-    // its requests only while something is connected here.
-    void RequestSent();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void connectNotify(const QMetaMethod &signal) override;
-    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     QByteArray frameReport(const QJsonObject &report) override;
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
     QWebEnginePage *createPopup(bool userInitiated, const QRect &geometry) override;
     void topLevelRequestSent() override;
-    void updateRequestWatch();
 
     void runProgramsScript(const QString &script, quint32 world, const std::function<void(const QVariant &)> &done);
     void raiseBeforeNavigate(NavigationRequest &request);
@@ -126,6 +136,7 @@ private:
     QLabel *m_restartNotice = nullptr;
     int m_pageId;
     int m_programScripts = 0; // scripts of the program the page has not answered yet
+    QList<RequestWatch *> m_requestWatches;
     bool m_popupRefusalSaid = false;
     bool m_busy = false;
     int m_readyState = 0;

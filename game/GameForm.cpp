@@ -166,7 +166,14 @@ TForm2::~TForm2()
     delete m_messageHook;
 }
 
-void TForm2::StartGame(const GameStartRequest &request)
+std::unique_ptr<RequestWatch> TForm2::StartGame(const GameStartRequest &request)
+{
+    auto watch = WebBrowser1->WatchRequests();
+    start(request);
+    return watch;
+}
+
+void TForm2::start(const GameStartRequest &request)
 {
     InstallMessageHook(m_messageHook);
     Channel = request.channel;
@@ -188,27 +195,22 @@ void TForm2::StartGame(const GameStartRequest &request)
 void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                                   const QString &headers)
 {
-    StartGame({.channel = channel,
-               .address = address,
-               .kind = StartKind::WithRequest,
-               .flags = flags,
-               .postData = postData,
-               .headers = headers});
+    start({.channel = channel,
+           .address = address,
+           .kind = StartKind::WithRequest,
+           .flags = flags,
+           .postData = postData,
+           .headers = headers});
 }
 
 void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
 {
-    StartGame({.channel = channel, .address = address});
+    start({.channel = channel, .address = address});
 }
 
 void TForm2::PrepareGamePage()
 {
     WebBrowser1->PrepareEngine();
-}
-
-QMetaObject::Connection TForm2::OnGameRequestSent(QObject *receiver, std::function<void()> call)
-{
-    return connect(WebBrowser1, &WebBrowser::RequestSent, receiver, std::move(call));
 }
 
 void TForm2::ApplyStartOptions(const QString &address)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -17,6 +17,7 @@ class GameTray;
 class TGraphicControl1;
 class MessageHook;
 class BrowserProfile;
+class RequestWatch;
 class WebBrowser;
 struct GameStartRequest;
 
@@ -31,16 +32,15 @@ public:
     explicit TForm2(BrowserProfile &profile, QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // The game's start, from the login page's hand-over.
-    void StartGame(const GameStartRequest &request);
+    // The game's start, from the login page's hand-over. The returned watch,
+    // taken before the game's request can leave, hears of it going to the
+    // network; drop it once heard, as it costs while held.
+    [[nodiscard]] std::unique_ptr<RequestWatch> StartGame(const GameStartRequest &request);
     void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                               const QString &headers);
     void StartGameAtUrl(std::int32_t channel, const QString &address);
     // Starts the game page's engine process ahead of the start.
     void PrepareGamePage();
-    // Calls back each time the game page's top-level request has gone to the
-    // network, until the connection is cut or the receiver goes.
-    QMetaObject::Connection OnGameRequestSent(QObject *receiver, std::function<void()> call);
 
     void SetWindowSize(int mode);
     void FitBrowserToPanel();
@@ -101,6 +101,7 @@ private:
     void buildTitleBar();
     void buildMenus();
     void FormCreate();
+    void start(const GameStartRequest &request);
     void FormResize();
     void ApplyStartOptions(const QString &address);
     void ApplyTraditionalCaptions();

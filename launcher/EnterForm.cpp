@@ -138,7 +138,6 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
 
     ChannelId = channel;
     LoadingNoticePending = true;
-    GameStarted = false;
 
     FormCreate();
 }
@@ -276,7 +275,7 @@ void TForm1::WebBrowser1NavigateComplete2(bool topLevel, const QString &url)
 
 void TForm1::WebBrowser1DocumentComplete()
 {
-    if (GameStarted || WebBrowser1->Busy())
+    if (m_handOver->GameStarted() || WebBrowser1->Busy())
         return;
     RunPageScript(kBackgroundScript);
     // The title usually comes before the load ends, when the title change
