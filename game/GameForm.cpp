@@ -177,6 +177,7 @@ void TForm2::start(const GameStartRequest &request)
 {
     InstallMessageHook(m_messageHook);
     Channel = request.channel;
+    m_rules = PartnerRulesFor(Channel);
     if (request.kind == StartKind::WithRequest) {
         Started = true;
         WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
@@ -186,9 +187,9 @@ void TForm2::start(const GameStartRequest &request)
         Started = true;
     }
     ApplyStartOptions(request.address);
-    if (UsesTraditionalCaptions(Channel))
+    if (m_rules.traditionalCaptions)
         ApplyTraditionalCaptions();
-    if (HidesClearCacheItem(request.kind, Channel))
+    if (HidesClearCacheItem(request.kind, m_rules))
         N3->setVisible(false);
 }
 
@@ -215,7 +216,7 @@ void TForm2::PrepareGamePage()
 
 void TForm2::ApplyStartOptions(const QString &address)
 {
-    const StartOptions options = AddressOptions(Channel, address);
+    const StartOptions options = AddressOptions(m_rules, address);
     if (options.maximize)
         SetWindowSize(SizeMax);
     if (options.hideTitle)
@@ -353,7 +354,9 @@ void TForm2::ApplySound()
 
 bool TForm2::ConfirmExit()
 {
-    if (!AsksBeforeExit(Channel))
+    // The close button and the system's close request ask the player first,
+    // except where the partner wants the game to end at once.
+    if (!m_rules.asksBeforeExit)
         return true;
     return QMessageBox::question(this, Label2->text(), Label3->text(), QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/partnerrules.h"
 #include "game/windowsizes.h"
 
 #include <QByteArray>
@@ -119,6 +120,7 @@ private:
     MessageHook *m_messageHook;
     GameChrome *m_chrome;
     GameTray *m_tray;
+    PartnerRules m_rules; // the started channel's
     bool m_exiting = false;
     bool m_cacheCleaned = false; // the next refresh fetches the game's files afresh
 };

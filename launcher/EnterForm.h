@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/channeltable.h"
+#include "channels/partnerrules.h"
 #include "launcher/gamehandover.h"
 
 #include <QWidget>
@@ -95,5 +96,6 @@ private:
     bool handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
                          bool topLevel) const;
 
+    const PartnerRules &m_rules; // the build's channel's
     GameHandOver *m_handOver;
 };
