@@ -11,7 +11,6 @@
 
 #include <QDebug>
 #include <QJsonObject>
-#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -171,27 +170,25 @@ QByteArray WebBrowser::frameReport(const QJsonObject &report)
 void WebBrowser::topLevelRequestSent()
 {
     // The page process the engine was started with only loads a blank page.
-    if (!m_sequence.preparing())
-        emit RequestSent();
+    if (m_sequence.preparing())
+        return;
+    // A watch may be dropped by whoever hears from the one before it.
+    const QList<RequestWatch *> watches = m_requestWatches;
+    for (RequestWatch *watch : watches)
+        if (m_requestWatches.contains(watch))
+            emit watch->Sent();
 }
 
-void WebBrowser::connectNotify(const QMetaMethod &signal)
+std::unique_ptr<RequestWatch> WebBrowser::WatchRequests()
 {
-    if (signal == QMetaMethod::fromSignal(&WebBrowser::RequestSent))
-        m_page->watchTopLevelRequests(true);
-}
-
-// Qt may call this with its connection lists locked, or for every signal at
-// once (an invalid one): the count is taken from the event loop.
-void WebBrowser::disconnectNotify(const QMetaMethod &signal)
-{
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&WebBrowser::RequestSent))
-        QMetaObject::invokeMethod(this, &WebBrowser::updateRequestWatch, Qt::QueuedConnection);
-}
-
-void WebBrowser::updateRequestWatch()
-{
-    m_page->watchTopLevelRequests(isSignalConnected(QMetaMethod::fromSignal(&WebBrowser::RequestSent)));
+    auto watch = std::make_unique<RequestWatch>();
+    m_requestWatches.append(watch.get());
+    connect(watch.get(), &QObject::destroyed, this, [this, gone = watch.get()] {
+        m_requestWatches.removeOne(gone);
+        m_page->watchTopLevelRequests(!m_requestWatches.isEmpty());
+    });
+    m_page->watchTopLevelRequests(true);
+    return watch;
 }
 
 bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QWebEnginePage;
 class QWebEngineView;
@@ -19,6 +20,17 @@ class BrowserPage;
 class BrowserProfile;
 class NavigationBridge;
 class RestartNotice;
+
+// A watch on a browser control's top-level requests (WebBrowser::WatchRequests).
+class RequestWatch : public QObject
+{
+    Q_OBJECT
+signals:
+    // The page's request for a top-level navigation has gone to the network:
+    // the server hears of it whatever the program does next. Pages that need
+    // no request (blank pages, the engine's own) send none.
+    void Sent();
+};
 
 // The browser control of both windows: a web view on the profile it is given,
 // with the operations and events the windows are written against.
@@ -82,6 +94,12 @@ public:
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }
 
+    // Has the page tell the returned watch of its top-level requests until
+    // the watch is dropped. Watching has the engine hand every request of the
+    // page, its files included, to the program: a watch is held only while
+    // someone waits for a request.
+    [[nodiscard]] std::unique_ptr<RequestWatch> WatchRequests();
+
 signals:
     void BeforeNavigate2(NavigationRequest &request);
     void DownloadBegin();
@@ -90,23 +108,15 @@ signals:
     void DownloadComplete();
     void TitleChange(const QString &text);
     void PopupOpened(WebBrowser *popup);
-    // The page's request for a top-level navigation has gone to the network:
-    // the server hears of it whatever the program does next. Pages that need
-    // no request (blank pages, the engine's own) raise none. The page watches
-    // its requests only while something is connected here.
-    void RequestSent();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void connectNotify(const QMetaMethod &signal) override;
-    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     QByteArray frameReport(const QJsonObject &report) override;
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
     QWebEnginePage *createPopup(bool userInitiated, const QRect &geometry) override;
     void topLevelRequestSent() override;
-    void updateRequestWatch();
 
     void navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
                   const QString &headers, bool afresh);
@@ -124,6 +134,7 @@ private:
     RestartNotice *m_restartNotice = nullptr;
     int m_pageId;
     ProgramScripts m_programScripts;
+    QList<RequestWatch *> m_requestWatches;
     PopupGate m_popups;
     bool m_browserVisible = true;
     PageNavigations m_navigations;

@@ -1,12 +1,11 @@
 // The partner rules table: one row per channel with rules of its own.
 #include "channels/partnerrules.h"
 
-namespace {
+#include "channelnumbers.h"
 
-struct PartnerRow {
-    std::int32_t channel;
-    PartnerRules rules;
-};
+#include <algorithm>
+
+namespace {
 
 constexpr PartnerRow kPartnerRows[] = {
     {6, {.startsMaximisedWithoutTitle = true}},
@@ -19,9 +18,26 @@ constexpr PartnerRow kPartnerRows[] = {
     {974, {.launcherCaption = "Caldrith", .keepsClearCacheOnAddressStart = true, .traditionalCaptions = true}},
 };
 
+// Checked while compiling: every row is for a channel of the channel table.
+// The test mode and negative numbers never have a row there.
+static_assert(std::ranges::all_of(kPartnerRows, [](const PartnerRow &row) { return row.channel > 0; }),
+              "a partner rule names the test mode or a negative channel");
+
+// The first row's channel that the channel table lacks, or 0.
+constexpr std::int32_t channelWithoutEntry()
+{
+    for (const PartnerRow &row : kPartnerRows)
+        if (std::ranges::find(kChannelNumbers, row.channel) == kChannelNumbers.end())
+            return row.channel;
+    return 0;
+}
+static_assert(channelWithoutEntry() == 0, "a partner rule names a channel that the channel table has no row for");
+
 constexpr PartnerRules kDefaultRules;
 
 } // namespace
+
+const std::span<const PartnerRow> PartnerRulesTable{kPartnerRows};
 
 const PartnerRules &PartnerRulesFor(std::int32_t channel)
 {

@@ -2,9 +2,11 @@
 
 // The partner rules: what a channel does differently from the rest beyond its
 // row of links in the channel table. A partner with a rule of its own is one
-// row of the table in partnerrules.cpp.
+// row of PartnerRulesTable in partnerrules.cpp; the build stops on a row for a
+// channel the channel table lacks.
 
 #include <cstdint>
+#include <span>
 
 struct PartnerRules {
     // The game window takes its maximised size and hides its title text at
@@ -27,5 +29,14 @@ struct PartnerRules {
     bool asksBeforeExit = true;
 };
 
+struct PartnerRow {
+    std::int32_t channel;
+    PartnerRules rules;
+};
+
+// One row per channel with rules of its own.
+extern const std::span<const PartnerRow> PartnerRulesTable;
+
 // The rules of a channel; a channel without a row of its own has the defaults.
+// Looked up once where the channel is known, and handed on from there.
 const PartnerRules &PartnerRulesFor(std::int32_t channel);

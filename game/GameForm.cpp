@@ -70,7 +70,6 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     connect(WebBrowser1, &WebBrowser::DownloadComplete, this, &TForm2::WebBrowser1DownloadComplete);
     m_chrome->FollowFullScreen(WebBrowser1->page());
 
-    LastTitleBarRefresh = 0;
     Started = false;
     MaskFloatingPointExceptions();
     FormCreate();
@@ -94,7 +93,7 @@ void TForm2::buildTitleBar()
     connect(GraphicControl12, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl12Click);
     connect(GraphicControl15, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl15Click);
     connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl11Click);
-    m_chrome = new GameChrome(this, Panel1, bar, Maximized, LastTitleBarRefresh, TitleBarRefreshes);
+    m_chrome = new GameChrome(this, Panel1, bar, Maximized);
     connect(m_chrome, &GameChrome::SizeToggleRequested, this, [this] { SetWindowSize(SizeToggle); });
 }
 
@@ -167,10 +166,18 @@ TForm2::~TForm2()
     delete m_messageHook;
 }
 
-void TForm2::StartGame(const GameStartRequest &request)
+std::unique_ptr<RequestWatch> TForm2::StartGame(const GameStartRequest &request)
+{
+    auto watch = WebBrowser1->WatchRequests();
+    start(request);
+    return watch;
+}
+
+void TForm2::start(const GameStartRequest &request)
 {
     InstallMessageHook(m_messageHook);
     Channel = request.channel;
+    m_rules = PartnerRulesFor(Channel);
     if (request.kind == StartKind::WithRequest) {
         Started = true;
         WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
@@ -180,26 +187,26 @@ void TForm2::StartGame(const GameStartRequest &request)
         Started = true;
     }
     ApplyStartOptions(request.address);
-    if (UsesTraditionalCaptions(Channel))
+    if (m_rules.traditionalCaptions)
         ApplyTraditionalCaptions();
-    if (HidesClearCacheItem(request.kind, Channel))
+    if (HidesClearCacheItem(request.kind, m_rules))
         N3->setVisible(false);
 }
 
 void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                                   const QString &headers)
 {
-    StartGame({.channel = channel,
-               .address = address,
-               .kind = StartKind::WithRequest,
-               .flags = flags,
-               .postData = postData,
-               .headers = headers});
+    start({.channel = channel,
+           .address = address,
+           .kind = StartKind::WithRequest,
+           .flags = flags,
+           .postData = postData,
+           .headers = headers});
 }
 
 void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
 {
-    StartGame({.channel = channel, .address = address});
+    start({.channel = channel, .address = address});
 }
 
 void TForm2::PrepareGamePage()
@@ -207,14 +214,9 @@ void TForm2::PrepareGamePage()
     WebBrowser1->PrepareEngine();
 }
 
-QMetaObject::Connection TForm2::OnGameRequestSent(QObject *receiver, std::function<void()> call)
-{
-    return connect(WebBrowser1, &WebBrowser::RequestSent, receiver, std::move(call));
-}
-
 void TForm2::ApplyStartOptions(const QString &address)
 {
-    const StartOptions options = AddressOptions(Channel, address);
+    const StartOptions options = AddressOptions(m_rules, address);
     if (options.maximize)
         SetWindowSize(SizeMax);
     if (options.hideTitle)
@@ -352,7 +354,9 @@ void TForm2::ApplySound()
 
 bool TForm2::ConfirmExit()
 {
-    if (!AsksBeforeExit(Channel))
+    // The close button and the system's close request ask the player first,
+    // except where the partner wants the game to end at once.
+    if (!m_rules.asksBeforeExit)
         return true;
     return QMessageBox::question(this, Label2->text(), Label3->text(), QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;

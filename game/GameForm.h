@@ -1,12 +1,13 @@
 #pragma once
 
+#include "channels/partnerrules.h"
 #include "game/windowsizes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -17,12 +18,14 @@ class GameTray;
 class TGraphicControl1;
 class MessageHook;
 class BrowserProfile;
+class RequestWatch;
 class WebBrowser;
 struct GameStartRequest;
 
 // The game window: a frameless top-level window with its own title bar that
 // runs the game page once the launcher has handed the game over. Its chrome
-// (game/gamechrome) and its tray (game/gametray) fill the members named here.
+// (game/gamechrome) and its tray (game/gametray) keep their own state; the
+// window's members named here are their widgets.
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -30,16 +33,15 @@ public:
     explicit TForm2(BrowserProfile &profile, QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // The game's start, from the login page's hand-over.
-    void StartGame(const GameStartRequest &request);
+    // The game's start, from the login page's hand-over. The returned watch,
+    // taken before the game's request can leave, hears of it going to the
+    // network; drop it once heard, as it costs while held.
+    [[nodiscard]] std::unique_ptr<RequestWatch> StartGame(const GameStartRequest &request);
     void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                               const QString &headers);
     void StartGameAtUrl(std::int32_t channel, const QString &address);
     // Starts the game page's engine process ahead of the start.
     void PrepareGamePage();
-    // Calls back each time the game page's top-level request has gone to the
-    // network, until the connection is cut or the receiver goes.
-    QMetaObject::Connection OnGameRequestSent(QObject *receiver, std::function<void()> call);
 
     void SetWindowSize(int mode);
     void FitBrowserToPanel();
@@ -88,10 +90,9 @@ public:
     int WorkAreaHeight = 0;
     QPoint WorkAreaOrigin; // where the work area starts on the screen
     float SizeRatio = 0.0f;
-    // The title bar's refresh throttle (kept by the chrome): the last
-    // force-refresh's tick, and how often the bar has been force-refreshed.
-    std::uint32_t LastTitleBarRefresh = 0;
-    int TitleBarRefreshes = 0;
+
+    // The title bar, its drag and its refresh throttle.
+    const GameChrome &Chrome() const { return *m_chrome; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -101,6 +102,7 @@ private:
     void buildTitleBar();
     void buildMenus();
     void FormCreate();
+    void start(const GameStartRequest &request);
     void FormResize();
     void ApplyStartOptions(const QString &address);
     void ApplyTraditionalCaptions();
@@ -118,6 +120,7 @@ private:
     MessageHook *m_messageHook;
     GameChrome *m_chrome;
     GameTray *m_tray;
+    PartnerRules m_rules; // the started channel's
     bool m_exiting = false;
     bool m_cacheCleaned = false; // the next refresh fetches the game's files afresh
 };

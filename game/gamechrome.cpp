@@ -129,10 +129,9 @@ TitleBarParts BuildTitleBar(QWidget *bar)
     return parts;
 }
 
-GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized,
-                       std::uint32_t &lastRefresh, int &refreshes)
+GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized)
     : QObject(window), m_window(window), m_titleBar(titleBar), m_picture(parts.picture), m_logoPanel(parts.logoPanel),
-      m_maximized(maximized), m_lastRefresh(lastRefresh), m_refreshes(refreshes)
+      m_maximized(maximized)
 {
     // The frame shows the resize cursors.
     m_window->setMouseTracking(true);

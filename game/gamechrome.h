@@ -43,12 +43,13 @@ class GameChrome : public QObject
 {
     Q_OBJECT
 public:
-    // lastRefresh and refreshes are the window's record of the throttle.
-    GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized,
-               std::uint32_t &lastRefresh, int &refreshes);
+    GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized);
 
     // The page's full-screen requests fill the screen without the title bar.
     void FollowFullScreen(QWebEnginePage *page);
+
+    // How often the bar has been force-refreshed.
+    int TitleBarRefreshes() const { return m_refreshes; }
 
 signals:
     void SizeToggleRequested();
@@ -68,8 +69,8 @@ private:
     QWidget *m_picture;
     QWidget *m_logoPanel;
     const bool &m_maximized;
-    std::uint32_t &m_lastRefresh;
-    int &m_refreshes;
+    std::uint32_t m_lastRefresh = 0; // LastTitleBarRefresh: the last force-refresh's tick
+    int m_refreshes = 0;
     QPoint m_dragStart; // pointer position within the window at the press
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;

@@ -1,7 +1,5 @@
 #include "game/gamecommands.h"
 
-#include "channels/partnerrules.h"
-
 #include <QString>
 
 KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
@@ -25,11 +23,6 @@ HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool window
     if (trayAvailable)
         return HideShowStep::HideToTray;
     return windowMinimized ? HideShowStep::RestoreMinimized : HideShowStep::Minimize;
-}
-
-bool AsksBeforeExit(std::int32_t channel)
-{
-    return PartnerRulesFor(channel).asksBeforeExit;
 }
 
 bool RefreshesAddress(const QString &address)

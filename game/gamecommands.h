@@ -24,10 +24,6 @@ enum class HideShowStep {
 
 HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized);
 
-// The close button and the system's close request ask the player first,
-// except where the channel's partner rules want the game to end at once.
-bool AsksBeforeExit(std::int32_t channel);
-
 // RefreshGame reloads the current address unless it is the blank page.
 bool RefreshesAddress(const QString &address);
 // The address RefreshGame reloads: the page's own, or, while the first page

@@ -1,27 +1,20 @@
 #include "game/startrules.h"
 
-#include "channels/partnerrules.h"
 #include "platform/codepage.h"
 
 #include <string_view>
 
-StartOptions AddressOptions(std::int32_t channel, const QString &address)
+StartOptions AddressOptions(const PartnerRules &rules, const QString &address)
 {
-    if (PartnerRulesFor(channel).startsMaximisedWithoutTitle)
+    if (rules.startsMaximisedWithoutTitle)
         return {true, true};
     return {address.contains(QLatin1String("windowsize=max"), Qt::CaseSensitive),
             address.contains(QLatin1String("titlemode=hide"), Qt::CaseSensitive)};
 }
 
-bool HidesClearCacheItem(StartKind kind, std::int32_t channel)
+bool HidesClearCacheItem(StartKind kind, const PartnerRules &rules)
 {
-    const PartnerRules &rules = PartnerRulesFor(channel);
     return kind == StartKind::WithRequest ? !rules.keepsClearCacheOnRequestStart : !rules.keepsClearCacheOnAddressStart;
-}
-
-bool UsesTraditionalCaptions(std::int32_t channel)
-{
-    return PartnerRulesFor(channel).traditionalCaptions;
 }
 
 QStringList TraditionalCaptions(const char *codePage)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/partnerrules.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,13 +34,10 @@ struct StartOptions {
 // A channel whose partner rules say so always maximises and hides the title;
 // elsewhere the options "windowsize=max" and "titlemode=hide" count wherever
 // they occur in the address, letter case exact.
-StartOptions AddressOptions(std::int32_t channel, const QString &address);
+StartOptions AddressOptions(const PartnerRules &rules, const QString &address);
 
 // Whether the start hides the clear-cache item N3, by the channel's partner rules.
-bool HidesClearCacheItem(StartKind kind, std::int32_t channel);
-
-// Whether the channel's partner rules show the menus in Traditional Chinese.
-bool UsesTraditionalCaptions(std::int32_t channel);
+bool HidesClearCacheItem(StartKind kind, const PartnerRules &rules);
 
 // The Traditional Chinese captions of N1, N2, N3, N6 and N7, decoded from the GBK bytes
 // they are kept in with the given code page.

@@ -3,7 +3,6 @@
 #include "browser/pagescripts.h"
 #include "browser/webbrowser.h"
 #include "channels/channeltable.h"
-#include "channels/partnerrules.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
 #include "controls/skinparts.h"
@@ -64,7 +63,7 @@ Qt::Edges edgesOf(LauncherHit hit)
 } // namespace
 
 TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_rules(PartnerRulesFor(channel))
 {
     Q_INIT_RESOURCE(launcher);
 
@@ -138,7 +137,6 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
 
     ChannelId = channel;
     LoadingNoticePending = true;
-    GameStarted = false;
 
     FormCreate();
 }
@@ -166,10 +164,10 @@ void TForm1::FormCreate()
         Button1->show();
     } else if (const ChannelEntry *entry = FindChannelEntry(ChannelId); entry && entry->LoginUrl) {
         WebBrowser1->Navigate(QString::fromUtf8(entry->LoginUrl->data(), qsizetype(entry->LoginUrl->size())));
-        if (const char *caption = PartnerRulesFor(ChannelId).launcherCaption)
+        if (const char *caption = m_rules.launcherCaption)
             setWindowTitle(QString::fromUtf8(caption));
     }
-    CreateDesktopShortcut(ChannelId);
+    CreateDesktopShortcut(m_rules);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -276,7 +274,7 @@ void TForm1::WebBrowser1NavigateComplete2(bool topLevel, const QString &url)
 
 void TForm1::WebBrowser1DocumentComplete()
 {
-    if (GameStarted || WebBrowser1->Busy())
+    if (m_handOver->GameStarted() || WebBrowser1->Busy())
         return;
     RunPageScript(kBackgroundScript);
     // The title usually comes before the load ends, when the title change
@@ -292,7 +290,7 @@ void TForm1::WebBrowser1DocumentComplete()
 
 void TForm1::WebBrowser1DownloadComplete()
 {
-    if (!PartnerRulesFor(ChannelId).hidesLauncherScrollbarsOnDownload || WebBrowser1->Busy())
+    if (!m_rules.hidesLauncherScrollbarsOnDownload || WebBrowser1->Busy())
         return;
     HidePageScrollbars(WebBrowser1);
 }

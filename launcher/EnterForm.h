@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/channeltable.h"
+#include "channels/partnerrules.h"
 #include "launcher/gamehandover.h"
 
 #include <QWidget>
@@ -26,7 +27,7 @@ class WebBrowser;
 // Process-wide state, set by the launcher's constructor.
 extern std::int32_t ChannelId;    // the build's partner channel; 0 is the test mode
 extern bool LoadingNoticePending; // the first blank page still needs its loading notice
-// GameStarted, set by the hand-over, is declared with it (launcher/gamehandover.h).
+// GameStarted is the hand-over's (HandOver()).
 
 // The launcher: a frameless window shaped by its background picture, showing
 // the channel's login page, a close button and four quick-link buttons. It is
@@ -41,6 +42,8 @@ public:
     // The game window that the login page hands over to; set before the
     // launcher is shown.
     void setGameWindow(TForm2 *gameWindow);
+    // The login page's hand-over to the game window, which knows whether it has run.
+    const GameHandOver &HandOver() const { return *m_handOver; }
 
     WebBrowser *WebBrowser1;
     QFrame *Panel1; // frame of the browser control
@@ -93,5 +96,6 @@ private:
     bool handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
                          bool topLevel) const;
 
+    const PartnerRules &m_rules; // the build's channel's
     GameHandOver *m_handOver;
 };

@@ -1,6 +1,5 @@
 #include "launcher/desktopshortcut.h"
 
-#include "channels/partnerrules.h"
 #include "platform/shelllink.h"
 #include "platform/specialfolders.h"
 
@@ -53,25 +52,25 @@ bool SameFolder(const std::string &a, const std::string &b)
     return std::strcoll(a.c_str(), b.c_str()) == 0;
 }
 
-std::string DesktopShortcutName(std::int32_t channelId, std::string_view programPath, const std::string &desktopDir)
+std::string DesktopShortcutName(const PartnerRules &rules, std::string_view programPath, const std::string &desktopDir)
 {
     if (SameFolder(ProgramFolderOf(programPath), desktopDir))
         return {};
-    if (const char *name = PartnerRulesFor(channelId).desktopShortcutName)
+    if (const char *name = rules.desktopShortcutName)
         return name;
     return ShortcutNameFromProgramPath(programPath, kExecutableExtension);
 }
 
-void CreateDesktopShortcut(std::int32_t channelId)
+void CreateDesktopShortcut(const PartnerRules &rules)
 {
-    if (!PartnerRulesFor(channelId).makesDesktopShortcut)
+    if (!rules.makesDesktopShortcut)
         return;
     const std::string program = ProgramFilePath();
     const std::string desktop = DesktopDirectory();
     const std::string programs = ProgramsDirectory();
     const std::string startup = StartupDirectory();
 
-    const std::string name = DesktopShortcutName(channelId, program, desktop);
+    const std::string name = DesktopShortcutName(rules, program, desktop);
     if (name.empty())
         return;
     // Each call skips a file that is already there, so the first that saves

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "channels/partnerrules.h"
+
 #include <string>
 #include <string_view>
 
 // Makes sure a shortcut to the running program lies on the user's desktop
 // (skipped where the channel's partner rules want none); never replaces an existing file.
-void CreateDesktopShortcut(std::int32_t channelId);
+void CreateDesktopShortcut(const PartnerRules &rules);
 
 // Paths below are the file system's 8-bit text with '/' separators.
 
@@ -22,4 +23,4 @@ bool SameFolder(const std::string &a, const std::string &b);
 
 // The name of the shortcut this start makes, or empty when it makes none: the
 // program runs from the desktop folder itself, or its file gives no name.
-std::string DesktopShortcutName(std::int32_t channelId, std::string_view programPath, const std::string &desktopDir);
+std::string DesktopShortcutName(const PartnerRules &rules, std::string_view programPath, const std::string &desktopDir);

@@ -7,18 +7,10 @@
 
 #include <QTimer>
 
-bool GameStarted = false;
-
 namespace {
 
 // How long the launcher stays up for a game page whose request has not gone out.
 constexpr int kGameWindowWaitMs = 100;
-
-void claim(NavigationRequest *navigation)
-{
-    navigation->Cancel = true;
-    GameStarted = true;
-}
 
 } // namespace
 
@@ -40,8 +32,13 @@ void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *naviga
     leaveLoginPage();
     if (request.claim == ClaimStep::AfterLeaving)
         claim(navigation);
-    swapWindows();
-    m_gameWindow->StartGame(request.start);
+    swapWindows(m_gameWindow->StartGame(request.start));
+}
+
+void GameHandOver::claim(NavigationRequest *navigation)
+{
+    navigation->Cancel = true;
+    m_gameStarted = true;
 }
 
 void GameHandOver::leaveLoginPage()
@@ -57,7 +54,7 @@ void GameHandOver::leaveLoginPage()
 // for a page that needs none. Shown while the server answers, the game window
 // is ready to draw the page as soon as it arrives; a window shown only once
 // the page had loaded drew its first picture some 60 ms after the load.
-void GameHandOver::swapWindows()
+void GameHandOver::swapWindows(std::unique_ptr<RequestWatch> gameRequest)
 {
     if (m_swapPending)
         return;
@@ -66,13 +63,18 @@ void GameHandOver::swapWindows()
         if (!m_swapPending)
             return;
         m_swapPending = false;
-        disconnect(m_gamePageConnection);
+        // Heard or not, the game page's requests need not come by the program
+        // any more; the watch may be what calls here.
+        if (m_gameRequest)
+            m_gameRequest->deleteLater();
         m_launcher->hide();
         m_gameWindow->show();
         // The launcher stays hidden for the rest of the run.
         m_loginPage->Discard();
         emit LauncherLeft();
     };
-    m_gamePageConnection = m_gameWindow->OnGameRequestSent(this, swap);
+    m_gameRequest = gameRequest.release();
+    m_gameRequest->setParent(this);
+    connect(m_gameRequest, &RequestWatch::Sent, this, swap);
     QTimer::singleShot(kGameWindowWaitMs, this, swap);
 }

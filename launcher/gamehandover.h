@@ -5,16 +5,15 @@
 // start the game.
 
 #include <QObject>
+#include <QPointer>
+#include <memory>
 
 class QWidget;
+class RequestWatch;
 class TForm2;
 class WebBrowser;
 struct HandOverRequest;
 struct NavigationRequest;
-
-// Process-wide: the login page has handed over to the game window. Set when a
-// hand-over claims the login page's navigation; never cleared in a run.
-extern bool GameStarted;
 
 class GameHandOver : public QObject
 {
@@ -34,17 +33,23 @@ public:
     // claims one.
     void Run(const HandOverRequest &request, NavigationRequest *navigation = nullptr);
 
+    // The login page has handed over to the game window: set when a hand-over
+    // claims the login page's navigation; never cleared in a run.
+    bool GameStarted() const { return m_gameStarted; }
+
 signals:
     // The game window has replaced the launcher, which is not shown again.
     void LauncherLeft();
 
 private:
+    void claim(NavigationRequest *navigation);
     void leaveLoginPage();
-    void swapWindows();
+    void swapWindows(std::unique_ptr<RequestWatch> gameRequest);
 
     QWidget *m_launcher;
     WebBrowser *m_loginPage;
     TForm2 *m_gameWindow = nullptr;
+    bool m_gameStarted = false;
     bool m_swapPending = false;
-    QMetaObject::Connection m_gamePageConnection;
+    QPointer<RequestWatch> m_gameRequest;
 };

@@ -388,7 +388,7 @@ private slots:
 
     // The page says when its own request has left, while the server is still
     // answering; blank pages, sub-frames and the page's files raise nothing.
-    // It watches its requests only while someone listens.
+    // It watches its requests only while a watch is held.
     void requestSentBeforeThePageArrives()
     {
         std::atomic<bool> answer = false;
@@ -402,7 +402,8 @@ private slots:
         auto *page = static_cast<BrowserPage *>(r.browser->page());
         QVERIFY(!page->watchesTopLevelRequests());
         int sent = 0;
-        const auto listening = connect(r.browser, &WebBrowser::RequestSent, this, [&sent] { ++sent; });
+        auto watch = r.browser->WatchRequests();
+        connect(watch.get(), &RequestWatch::Sent, this, [&sent] { ++sent; });
         QVERIFY(page->watchesTopLevelRequests());
         r.loadAndWait("about:blank");
         QCOMPARE(sent, 0);
@@ -417,12 +418,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!r.browser->Busy(), 20000);
         QCOMPARE(sent, 1);
 
-        disconnect(listening);
-        QTRY_VERIFY(!page->watchesTopLevelRequests());
-        // A second listener finds the watch back.
-        QSignalSpy again(r.browser, &WebBrowser::RequestSent);
+        watch.reset();
+        QVERIFY(!page->watchesTopLevelRequests());
+        // A second watch finds the watching back; dropping one of two keeps it.
+        auto again = r.browser->WatchRequests();
+        auto dropped = r.browser->WatchRequests();
+        dropped.reset();
+        QVERIFY(page->watchesTopLevelRequests());
+        QSignalSpy heard(again.get(), &RequestWatch::Sent);
         r.loadAndWait(q(server->url("/slow")));
-        QCOMPARE(again.size(), 1);
+        QCOMPARE(heard.size(), 1);
         QCOMPARE(sent, 1);
     }
 

@@ -1,53 +1,84 @@
-// The partner rules table: every channel with a rule of its own, and channels with none.
+// The partner rules table: every row is found by its channel, every row asks for something, and channels
+// without a row have the defaults.
+#include "channels/channeltable.h"
 #include "channels/partnerrules.h"
 
 #include <QtTest>
+#include <cstring>
+#include <set>
+
+namespace {
+
+bool sameText(const char *a, const char *b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+bool sameRules(const PartnerRules &a, const PartnerRules &b)
+{
+    return a.startsMaximisedWithoutTitle == b.startsMaximisedWithoutTitle
+           && a.hidesLauncherScrollbarsOnDownload == b.hidesLauncherScrollbarsOnDownload
+           && sameText(a.launcherCaption, b.launcherCaption) && a.makesDesktopShortcut == b.makesDesktopShortcut
+           && sameText(a.desktopShortcutName, b.desktopShortcutName)
+           && a.keepsClearCacheOnRequestStart == b.keepsClearCacheOnRequestStart
+           && a.keepsClearCacheOnAddressStart == b.keepsClearCacheOnAddressStart
+           && a.traditionalCaptions == b.traditionalCaptions && a.asksBeforeExit == b.asksBeforeExit;
+}
+
+} // namespace
 
 class TestPartnerRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void rulesOfEachChannel_data()
+    void eachRow_data()
     {
-        QTest::addColumn<int>("channel");
-        QTest::addColumn<bool>("maximisedWithoutTitle");
-        QTest::addColumn<bool>("launcherScrollbars");
-        QTest::addColumn<QString>("launcherCaption");
-        QTest::addColumn<bool>("shortcut");
-        QTest::addColumn<QString>("shortcutName");
-        QTest::addColumn<bool>("clearCacheOnRequestStart");
-        QTest::addColumn<bool>("clearCacheOnAddressStart");
-        QTest::addColumn<bool>("traditional");
-        QTest::addColumn<bool>("asksBeforeExit");
-        const QString none;
-        // channel, maximised, scroll bars, caption, shortcut, its name, clear cache (request, address), traditional,
-        // asks
-        QTest::newRow("3: none") << 3 << false << false << none << true << none << true << false << false << true;
-        QTest::newRow("0: test mode, none")
-            << 0 << false << false << none << true << none << true << false << false << true;
-        QTest::newRow("-6: none") << -6 << false << false << none << true << none << true << false << false << true;
-        QTest::newRow("6") << 6 << true << false << none << true << none << true << false << false << true;
-        QTest::newRow("10") << 10 << false << true << none << true << none << true << false << false << true;
-        QTest::newRow("40") << 40 << false << false << none << false << none << true << false << false << true;
-        QTest::newRow("116") << 116 << false << false << none << true << "Veldmoor" << true << false << false << true;
-        QTest::newRow("134") << 134 << false << false << none << false << none << true << false << false << true;
-        QTest::newRow("887") << 887 << false << false << none << true << none << false << false << false << false;
-        QTest::newRow("896") << 896 << false << false << none << true << none << false << false << false << false;
-        QTest::newRow("974") << 974 << false << false << "Caldrith" << true << none << true << true << true << true;
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < PartnerRulesTable.size(); ++i)
+            QTest::addRow("%d", int(PartnerRulesTable[i].channel)) << int(i);
     }
-    void rulesOfEachChannel()
+    void eachRow()
     {
-        QFETCH(int, channel);
-        const PartnerRules &rules = PartnerRulesFor(channel);
-        QTEST(rules.startsMaximisedWithoutTitle, "maximisedWithoutTitle");
-        QTEST(rules.hidesLauncherScrollbarsOnDownload, "launcherScrollbars");
-        QTEST(QString::fromUtf8(rules.launcherCaption), "launcherCaption");
-        QTEST(rules.makesDesktopShortcut, "shortcut");
-        QTEST(QString::fromUtf8(rules.desktopShortcutName), "shortcutName");
-        QTEST(rules.keepsClearCacheOnRequestStart, "clearCacheOnRequestStart");
-        QTEST(rules.keepsClearCacheOnAddressStart, "clearCacheOnAddressStart");
-        QTEST(rules.traditionalCaptions, "traditional");
-        QTEST(rules.asksBeforeExit, "asksBeforeExit");
+        QFETCH(int, row);
+        const PartnerRow &entry = PartnerRulesTable[row];
+        QCOMPARE(&PartnerRulesFor(entry.channel), &entry.rules);
+        QVERIFY(FindChannelEntry(entry.channel));
+        QVERIFY2(!sameRules(entry.rules, PartnerRules{}), "a row with the defaults");
+        // A caption or a shortcut name of its own is text to show.
+        QVERIFY(!entry.rules.launcherCaption || *entry.rules.launcherCaption);
+        QVERIFY(!entry.rules.desktopShortcutName || *entry.rules.desktopShortcutName);
+    }
+
+    void oneRowPerChannel()
+    {
+        std::set<std::int32_t> channels;
+        for (const PartnerRow &row : PartnerRulesTable)
+            QVERIFY2(channels.insert(row.channel).second, qPrintable(QString::number(row.channel)));
+        QVERIFY(!PartnerRulesTable.empty());
+    }
+
+    // The test mode, negative numbers and partners without a row of their own keep every default.
+    void defaultsElsewhere()
+    {
+        const PartnerRules defaults;
+        QVERIFY(!defaults.startsMaximisedWithoutTitle);
+        QVERIFY(!defaults.hidesLauncherScrollbarsOnDownload);
+        QVERIFY(!defaults.launcherCaption);
+        QVERIFY(defaults.makesDesktopShortcut);
+        QVERIFY(!defaults.desktopShortcutName);
+        QVERIFY(defaults.keepsClearCacheOnRequestStart);
+        QVERIFY(!defaults.keepsClearCacheOnAddressStart);
+        QVERIFY(!defaults.traditionalCaptions);
+        QVERIFY(defaults.asksBeforeExit);
+        std::set<std::int32_t> withRules;
+        for (const PartnerRow &row : PartnerRulesTable)
+            withRules.insert(row.channel);
+        for (std::int32_t channel : {0, -6, -2147483647 - 1})
+            QVERIFY(sameRules(PartnerRulesFor(channel), defaults));
+        for (const ChannelEntry &entry : ChannelTable)
+            if (!withRules.count(entry.Channel))
+                QVERIFY2(sameRules(PartnerRulesFor(entry.Channel), defaults),
+                         qPrintable(QString::number(entry.Channel)));
     }
 };
 

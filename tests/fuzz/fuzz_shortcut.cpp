@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(name.size() <= 200);
     FUZZ_CHECK(name.find('/') == std::string::npos);
     FUZZ_CHECK(program.find(name) != std::string::npos);
-    DesktopShortcutName(channel, program, desktop);
+    DesktopShortcutName(PartnerRulesFor(channel), program, desktop);
 
     const std::vector<std::string> lines = linesOf(DesktopEntryText(program, description, name));
     FUZZ_CHECK(lines.size() == 6);

@@ -138,24 +138,24 @@ private slots:
 
     void addressOptions_data()
     {
-        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("maximisedWithoutTitle");
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("maximize");
         QTest::addColumn<bool>("hideTitle");
-        QTest::newRow("none") << 3 << "http://g.example/play?a=1" << false << false;
-        QTest::newRow("both") << 3 << "http://g.example/?windowsize=max&titlemode=hide" << true << true;
-        QTest::newRow("capital W") << 3 << "http://g.example/?Windowsize=max" << false << false;
-        QTest::newRow("MAX") << 3 << "http://g.example/?windowsize=MAX&titlemode=HIDE" << false << false;
+        QTest::newRow("none") << false << "http://g.example/play?a=1" << false << false;
+        QTest::newRow("both") << false << "http://g.example/?windowsize=max&titlemode=hide" << true << true;
+        QTest::newRow("capital W") << false << "http://g.example/?Windowsize=max" << false << false;
+        QTest::newRow("MAX") << false << "http://g.example/?windowsize=MAX&titlemode=HIDE" << false << false;
         QTest::newRow("inside a longer word")
-            << 3 << "http://g.example/xwindowsize=maxed/xtitlemode=hideous" << true << true;
-        QTest::newRow("at the very start") << 3 << "windowsize=max" << true << false;
-        QTest::newRow("channel 6 without options") << 6 << "http://g.example/" << true << true;
+            << false << "http://g.example/xwindowsize=maxed/xtitlemode=hideous" << true << true;
+        QTest::newRow("at the very start") << false << "windowsize=max" << true << false;
+        QTest::newRow("partner's rule without options") << true << "http://g.example/" << true << true;
     }
     void addressOptions()
     {
-        QFETCH(int, channel);
+        QFETCH(bool, maximisedWithoutTitle);
         QFETCH(QString, address);
-        const StartOptions options = AddressOptions(channel, address);
+        const StartOptions options = AddressOptions({.startsMaximisedWithoutTitle = maximisedWithoutTitle}, address);
         QTEST(options.maximize, "maximize");
         QTEST(options.hideTitle, "hideTitle");
     }
@@ -163,23 +163,25 @@ private slots:
     void clearCacheItem_data()
     {
         QTest::addColumn<StartKind>("kind");
-        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("keepsOnRequestStart");
+        QTest::addColumn<bool>("keepsOnAddressStart");
         QTest::addColumn<bool>("hidden");
-        QTest::newRow("request 3") << StartKind::WithRequest << 3 << false;
-        QTest::newRow("request 974") << StartKind::WithRequest << 974 << false;
-        QTest::newRow("request 887") << StartKind::WithRequest << 887 << true;
-        QTest::newRow("request 896") << StartKind::WithRequest << 896 << true;
-        QTest::newRow("url 3") << StartKind::AtUrl << 3 << true;
-        QTest::newRow("url 0") << StartKind::AtUrl << 0 << true;
-        QTest::newRow("url 974") << StartKind::AtUrl << 974 << false;
-        QTest::newRow("url 887") << StartKind::AtUrl << 887 << true;
+        // The defaults keep it after a start by request only.
+        QTest::newRow("request, defaults") << StartKind::WithRequest << true << false << false;
+        QTest::newRow("url, defaults") << StartKind::AtUrl << true << false << true;
+        QTest::newRow("request, kept on both") << StartKind::WithRequest << true << true << false;
+        QTest::newRow("url, kept on both") << StartKind::AtUrl << true << true << false;
+        QTest::newRow("request, kept on neither") << StartKind::WithRequest << false << false << true;
+        QTest::newRow("url, kept on neither") << StartKind::AtUrl << false << false << true;
     }
     void clearCacheItem()
     {
         QFETCH(StartKind, kind);
-        QFETCH(int, channel);
-        QTEST(HidesClearCacheItem(kind, channel), "hidden");
-        QCOMPARE(UsesTraditionalCaptions(channel), channel == 974);
+        QFETCH(bool, keepsOnRequestStart);
+        QFETCH(bool, keepsOnAddressStart);
+        const PartnerRules rules{.keepsClearCacheOnRequestStart = keepsOnRequestStart,
+                                 .keepsClearCacheOnAddressStart = keepsOnAddressStart};
+        QTEST(HidesClearCacheItem(kind, rules), "hidden");
     }
 
     void traditionalCaptions()
@@ -241,12 +243,8 @@ private slots:
         QTEST(HideShowStepFor(tray, visible, minimized), "step");
     }
 
-    void exitQuestionAndRefresh()
+    void refreshesAddress()
     {
-        QVERIFY(AsksBeforeExit(3));
-        QVERIFY(AsksBeforeExit(974));
-        QVERIFY(!AsksBeforeExit(887));
-        QVERIFY(!AsksBeforeExit(896));
         QVERIFY(RefreshesAddress(QStringLiteral("http://g.example/play")));
         QVERIFY(!RefreshesAddress(QStringLiteral("about:blank")));
         QVERIFY(RefreshesAddress(QStringLiteral("ABOUT:BLANK")));

@@ -1,6 +1,7 @@
 #include "browser/webbrowser.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
+#include "game/gamechrome.h"
 #include "game/startrules.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/scriptresult.h"
@@ -224,9 +225,9 @@ private slots:
     {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->TitleBarRefreshes >= 1);
+        QTRY_VERIFY(form->Chrome().TitleBarRefreshes() >= 1);
         QTest::qWait(150);
-        const int before = form->TitleBarRefreshes;
+        const int before = form->Chrome().TitleBarRefreshes();
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 50; ++i) {
@@ -235,8 +236,8 @@ private slots:
         }
         QCoreApplication::processEvents();
         const qint64 spent = clock.elapsed();
-        QVERIFY(form->TitleBarRefreshes - before >= 1);
-        QVERIFY(form->TitleBarRefreshes - before <= 1 + spent / 100);
+        QVERIFY(form->Chrome().TitleBarRefreshes() - before >= 1);
+        QVERIFY(form->Chrome().TitleBarRefreshes() - before <= 1 + spent / 100);
     }
 
     // F5 loads the current address again with a plain GET (also after a POST

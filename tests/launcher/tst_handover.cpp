@@ -82,9 +82,18 @@ private slots:
             ("<script>setTimeout(()=>{location.href='client://loadgame|" + game + "'},300)</script>").toStdString());
         server->page("/game", "<title>game</title>game");
         Program p;
+        // The game page watches its requests before the game's navigation
+        // begins: the windows change places once its request is out.
+        auto *gamePage = static_cast<BrowserPage *>(p.game.WebBrowser1->page());
+        QStringList watchedWhenNavigating;
+        connect(p.game.WebBrowser1, &WebBrowser::BeforeNavigate2, &p.game, [&](NavigationRequest &request) {
+            if (request.Url != QLatin1String("about:blank"))
+                watchedWhenNavigating << (gamePage->watchesTopLevelRequests() ? "watched" : "unwatched");
+        });
         p.open(q(server->url("/login")));
         QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
-        QVERIFY(GameStarted);
+        QCOMPARE(watchedWhenNavigating, QStringList{"watched"});
+        QVERIFY(p.launcher.HandOver().GameStarted());
         QVERIFY(!p.launcher.isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(1), 15000);
         const auto request = server->requestsTo("/game")[0];
@@ -139,7 +148,7 @@ private slots:
         p.open(q(server->url("/login")));
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/next").size(), size_t(1), 15000);
         QTest::qWait(300);
-        QVERIFY(!GameStarted);
+        QVERIFY(!p.launcher.HandOver().GameStarted());
         QVERIFY(p.launcher.isVisible());
         QVERIFY(!p.game.isVisible());
     }
@@ -173,7 +182,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "document.title"), QString("changed"), 15000);
         QCOMPARE(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"), QString("hidden"));
 
-        GameStarted = true;
+        server->page("/game", "<title>game</title>game");
+        p.open("client://loadgame|" + q(server->url("/game")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
+        QVERIFY(p.launcher.HandOver().GameStarted());
+        // A page loaded in the launcher after that is left as it is.
+        QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->page()->lifecycleState(),
+                                  QWebEnginePage::LifecycleState::Discarded, 10000);
         p.launcher.WebBrowser1->move(-2, -2);
         server->page("/after", "<title>after</title><body style='background:white'>after</body>");
         p.open(q(server->url("/after")));

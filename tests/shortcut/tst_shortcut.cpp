@@ -129,7 +129,8 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, desktop);
         QFETCH(QByteArray, name);
-        QCOMPARE(QByteArray::fromStdString(DesktopShortcutName(channel, path.toStdString(), desktop.toStdString())),
+        QCOMPARE(QByteArray::fromStdString(
+                     DesktopShortcutName(PartnerRulesFor(channel), path.toStdString(), desktop.toStdString())),
                  name);
     }
 
@@ -329,7 +330,7 @@ private slots:
     {
         QFETCH(int, channel);
         QFETCH(QString, file);
-        CreateDesktopShortcut(channel);
+        CreateDesktopShortcut(PartnerRulesFor(channel));
         if (file.isEmpty()) {
             QCOMPARE(entriesOf(m_desktop), QStringList());
             return;
@@ -343,7 +344,7 @@ private slots:
 
         // A later start leaves the shortcut alone, whatever it holds by then.
         writeFile(m_desktop + "/" + file, "edited");
-        CreateDesktopShortcut(channel);
+        CreateDesktopShortcut(PartnerRulesFor(channel));
         QCOMPARE(readFile(m_desktop + "/" + file), QByteArray("edited"));
     }
 
@@ -358,8 +359,8 @@ private slots:
         else
             useDesktop(relative);
         const QStringList before = entriesOf(programDir);
-        CreateDesktopShortcut(3);
-        CreateDesktopShortcut(116);
+        CreateDesktopShortcut(PartnerRulesFor(3));
+        CreateDesktopShortcut(PartnerRulesFor(116));
         QCOMPARE(entriesOf(programDir), before);
     }
 };
