@@ -43,7 +43,8 @@ int main(int argc, char **argv)
             form.StartGameAtUrl(QByteArray(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]));
         }
         const auto centre = [](QWidget *button) { return button->mapToGlobal(QPoint(15, 15)); };
-        QString said;
+        QString said, seen;
+        int steady = 0;
         QTimer report;
         QObject::connect(&report, &QTimer::timeout, &form, [&] {
             QString line;
@@ -56,7 +57,11 @@ int main(int argc, char **argv)
                 line = QStringLiteral("close"), at = centre(launcher->GraphicControl11);
             if (!line.isEmpty())
                 line += QStringLiteral(" %1 %2").arg(at.x()).arg(at.y());
-            if (line != said && !line.isEmpty()) {
+            // Told once it has held still for a few reports: the tray lays out
+            // its icons again as they arrive, moving ours.
+            steady = line == seen ? steady + 1 : 0;
+            seen = line;
+            if (steady >= 2 && line != said && !line.isEmpty()) {
                 said = line;
                 std::printf("%s\n", qPrintable(line));
                 std::fflush(stdout);
