@@ -120,6 +120,8 @@ private slots:
 
     void tabOrder()
     {
+        // Focus moves only within the active window.
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         typeText(form->Edit1, "yes");
         form->CheckBox2->setFocus();
         const QList<QWidget *> order{form->CheckBox1, form->Edit1, form->Button1, form->ListBox1, form->CheckBox2};
