@@ -1,3 +1,4 @@
+// WebGL without a graphics device: the engine flags that give pages a software one.
 #include "browser/softwarewebgl.h"
 
 QStringList SoftwareWebGLFlags()
@@ -6,7 +7,13 @@ QStringList SoftwareWebGLFlags()
     // scene graph draws in software, and lifts the blocklist for it; the
     // second keeps the page compositor off that context, which the software
     // scene graph could not show.
-    return {QStringLiteral("--enable-webgl-software-rendering"), QStringLiteral("--disable-gpu-compositing")};
+    QStringList flags{QStringLiteral("--enable-webgl-software-rendering"), QStringLiteral("--disable-gpu-compositing")};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The later engine gives WebGL on the software OpenGL only through ANGLE;
+    // on its own choice of GL it has none.
+    flags << QStringLiteral("--use-gl=angle");
+#endif
+    return flags;
 }
 
 void AddSoftwareWebGL()
