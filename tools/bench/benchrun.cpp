@@ -4,6 +4,7 @@
 // of medians, and writes the programs' figures to a results file when asked.
 // Run it through tools/bench/run, which builds everything and gives it a display.
 
+#include "browser/softwarewebgl.h"
 #include "tools/bench/benchsite.h"
 #include "tools/bench/processtree.h"
 #include "tools/bench/results.h"
@@ -272,7 +273,7 @@ std::vector<Program> programsOf(const Options &options)
     // The same rendering as the client chooses without a graphics device: the like-for-like floor.
     Program software{SoftwareBare, {options.bare, login}, homeFor(options.work, "bare-software-webgl"), game};
     software.environment["QT_QUICK_BACKEND"] = "software";
-    software.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = "--enable-webgl-software-rendering --disable-gpu-compositing";
+    software.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = SoftwareWebGLFlags().join(QLatin1Char(' ')).toStdString();
     programs.push_back(software);
     // And the lighter path without OpenGL, what the WebGL costs.
     Program softwareOnly{SoftwareOnlyBare, {options.bare, login}, homeFor(options.work, "bare-software"), game};
