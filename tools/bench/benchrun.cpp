@@ -11,11 +11,13 @@
 #include "tools/bench/stats.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -52,6 +54,7 @@ struct Options {
     int cpuSeconds = 20;
     bool cache = true;
     bool verbose = false;
+    std::string profileDir;                                    // where the last run's profiles of the game playing go
     std::vector<std::pair<std::string, std::string>> variants; // name, engine flags
     std::vector<std::pair<std::string, std::string>> builds;   // name, another build of the client
 };
@@ -69,6 +72,16 @@ double mib(const std::vector<ProcessMemory> &tree)
     for (const ProcessMemory &process : tree)
         kib += process.pssKiB;
     return kib / 1024.0;
+}
+
+// A program's name as a file name: its letters and digits, the rest as dashes.
+std::string fileNameOf(const std::string &name)
+{
+    std::string file = name;
+    for (char &c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '-';
+    return file;
 }
 
 std::map<std::string, std::string> homeFor(const std::string &work, const std::string &name)
@@ -96,6 +109,21 @@ double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, dou
     return total;
 }
 
+// Records a profile of the whole machine (the X server included, which draws
+// every program's frames) for `seconds` from now into `data`, and a summary by
+// process and library beside it; the caller measures meanwhile.
+std::thread profileMachine(const std::string &data, int seconds)
+{
+    const pid_t perf = Spawn({"perf", "record", "--all-cpus", "--freq", "499", "--event", "cpu-clock", "--output", data,
+                              "--", "sleep", std::to_string(seconds)},
+                             {}, data + ".log");
+    return std::thread([perf, data] {
+        waitpid(perf, nullptr, 0);
+        std::ofstream(data + ".txt") << RunForOutput(
+            {"perf", "report", "--input", data, "--stdio", "--sort", "comm,dso", "--percent-limit", "0.5"}, {});
+    });
+}
+
 // Presses F9 in the program's game window, the one visible window of its own
 // called "Veldmoor"; false when there is no such window. The key goes to the
 // focused window in a command of its own: sent to the window found in the
@@ -117,7 +145,8 @@ bool pressF9(pid_t pid)
 // One start of a program: start-up, memory and CPU at the login page,
 // hand-over, then memory and CPU with the game page running, visible and,
 // where the program hides it, hidden. False when the program missed a step.
-bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds, Samples *samples)
+bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds, Samples *samples,
+                 const std::string &profile = {})
 {
     // The login page asks for the hand-over only once the idle reading is
     // over, with a second to spare for the memory reading before it.
@@ -160,7 +189,12 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                 samples->loginCpu.push_back(loginCpu);
                 samples->lastLoginCpu = loginCpuPerProcess;
                 const auto playing = BenchSite::Clock::now();
+                std::thread profiling;
+                if (!profile.empty())
+                    profiling = profileMachine(profile, cpuSeconds);
                 const double gameCpu = measureCpu(pid, cpuSeconds, &samples->lastGameCpu);
+                if (profiling.joinable())
+                    profiling.join();
                 samples->gameCpu.push_back(gameCpu);
                 if (const auto fps = site.framesPerSecond(playing, BenchSite::Clock::now()); fps && *fps > 0) {
                     samples->gameFps.push_back(*fps);
@@ -246,6 +280,8 @@ Options parse(int argc, char **argv)
             options.cache = false;
         else if (arg == "--verbose")
             options.verbose = true;
+        else if (arg == "--profile")
+            options.profileDir = value();
         else if (arg == "--variant")
             // NAME=ENGINE FLAGS: the client once more, with these engine flags.
             options.variants.push_back(nameAndValue(arg, value(), "NAME=FLAGS"));
@@ -259,7 +295,8 @@ Options parse(int argc, char **argv)
         throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
                                  " [--cache-tool PATH] [--title-tool PATH] [--webgl-scene PATH] [--port N] [--runs N]"
                                  " [--cpu-seconds N] [--results PATH [--run-name TEXT]]"
-                                 " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--no-cache] [--verbose]");
+                                 " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--no-cache] [--verbose]"
+                                 " [--profile DIR]");
     return options;
 }
 
@@ -335,6 +372,8 @@ int main(int argc, char **argv)
         const Options options = parse(argc, argv);
         BecomeSubreaper();
         fs::create_directories(fs::path(options.work) / "logs");
+        if (!options.profileDir.empty())
+            fs::create_directories(options.profileDir);
         BenchSite site(options.port, options.pixiScript);
         const std::vector<Program> programs = programsOf(options);
         std::map<std::string, Samples> samples;
@@ -351,7 +390,10 @@ int main(int argc, char **argv)
                 const Program &program = programs[(k + size_t(run)) % programs.size()];
                 const std::string log = (fs::path(options.work) / "logs" / (program.name + ".log")).string();
                 std::fprintf(stderr, "run %d/%d: %s\n", run + 1, options.runs, program.name.c_str());
-                if (!measureOnce(site, program, log, options.cpuSeconds, &samples[program.name]))
+                std::string profile;
+                if (!options.profileDir.empty() && run + 1 == options.runs)
+                    profile = (fs::path(options.profileDir) / (fileNameOf(program.name) + ".perf")).string();
+                if (!measureOnce(site, program, log, options.cpuSeconds, &samples[program.name], profile))
                     std::fprintf(stderr, "  %s missed a step; run left out\n", program.name.c_str());
             }
         }
