@@ -3,7 +3,7 @@
 #include <QWebEnginePage>
 
 class PageDialogs;
-class PageEvents;
+struct PageEvents;
 
 class QWebEngineUrlRequestInterceptor;
 

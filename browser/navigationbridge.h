@@ -5,7 +5,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineUrlSchemeHandler>
 
-class PageEvents;
+struct PageEvents;
 
 // Carries reports from the program's script in each frame (navigations,
 // sub-frame documents) to the page they belong to. The script reaches it

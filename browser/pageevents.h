@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 
 class QJsonObject;
 class QRect;
@@ -9,22 +10,17 @@ class QWebEnginePage;
 
 // What one page reports to the control that shows it: the engine page asks it
 // about navigations and new windows and tells it of its top-level requests,
-// the navigation bridge hands it the frame script's reports. Lets the page
-// and the bridge stay below the control.
-class PageEvents
-{
-public:
+// the navigation bridge hands it the frame script's reports. The control
+// fills these in, so the page and the bridge stay below it.
+struct PageEvents {
     // A frame script's report; the answer goes back to the script.
-    virtual QByteArray frameReport(const QJsonObject &report) = 0;
+    std::function<QByteArray(const QJsonObject &report)> frameReport;
     // Before the engine starts a navigation: whether it may go ahead.
-    virtual bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) = 0;
+    std::function<bool(const QUrl &url, int type, bool isMainFrame)> acceptNavigation;
     // A script or a link opens a window, on the player's click or not, at
     // the place asked for (empty for none): the page to show in it, or none.
-    virtual QWebEnginePage *createPopup(bool userInitiated, const QRect &geometry) = 0;
+    std::function<QWebEnginePage *(bool userInitiated, const QRect &geometry)> createPopup;
     // The request of a top-level navigation has gone to the network; called
     // from the event loop, once the engine has passed the request on.
-    virtual void topLevelRequestSent() = 0;
-
-protected:
-    ~PageEvents() = default;
+    std::function<void()> topLevelRequestSent;
 };

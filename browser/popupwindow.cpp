@@ -75,7 +75,7 @@ void PopupWindow::place(const QRect &requested)
 void PopupWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_page->dialogs()->waiting()) {
-        QWidget::closeEvent(event);
+        event->accept();
         return;
     }
     event->ignore();

@@ -20,13 +20,19 @@
 
 WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     : QWidget(parent), m_profile(profile), m_bridge(profile.bridge()), m_view(new QWebEngineView(this)),
-      m_page(new BrowserPage(profile.profile(), this, this)),
+      m_page(new BrowserPage(profile.profile(), &m_events, this)),
       m_navigations([this](NavigationRequest &request) { emit BeforeNavigate2(request); },
                     // The page's own requests may carry what a reload would send again.
                     [this] { m_sequence.pageNavigated(); }),
       m_loads(m_sequence, m_page, this, [this] { completeLazyBlankPage(); })
 {
-    m_pageId = m_bridge->attach(this);
+    m_events.frameReport = [this](const QJsonObject &report) { return answerFrameReport(report); };
+    m_events.acceptNavigation
+        = [this](const QUrl &url, int type, bool isMainFrame) { return acceptsNavigation(url, type, isMainFrame); };
+    m_events.createPopup
+        = [this](bool userInitiated, const QRect &geometry) { return openPopup(userInitiated, geometry); };
+    m_events.topLevelRequestSent = [this] { hearTopLevelRequest(); };
+    m_pageId = m_bridge->attach(&m_events);
     m_page->scripts().insert(m_bridge->frameScript(m_pageId));
 
     m_view->setPage(m_page);
@@ -151,7 +157,7 @@ void WebBrowser::NavigateOrRevive(const QString &url, bool afresh)
     });
 }
 
-QByteArray WebBrowser::frameReport(const QJsonObject &report)
+QByteArray WebBrowser::answerFrameReport(const QJsonObject &report)
 {
     if (m_sequence.preparing())
         return QByteArrayLiteral("ok");
@@ -167,7 +173,7 @@ QByteArray WebBrowser::frameReport(const QJsonObject &report)
     return QByteArrayLiteral("ok");
 }
 
-void WebBrowser::topLevelRequestSent()
+void WebBrowser::hearTopLevelRequest()
 {
     // The page process the engine was started with only loads a blank page.
     if (m_sequence.preparing())
@@ -191,12 +197,12 @@ std::unique_ptr<RequestWatch> WebBrowser::WatchRequests()
     return watch;
 }
 
-bool WebBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
+bool WebBrowser::acceptsNavigation(const QUrl &url, int type, bool isMainFrame)
 {
     return m_navigations.accept(url, type, isMainFrame);
 }
 
-QWebEnginePage *WebBrowser::createPopup(bool userInitiated, const QRect &geometry)
+QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QRect &geometry)
 {
     // The engine hears of a window the program's script opens before the
     // script's result comes back.

@@ -38,7 +38,7 @@ signals:
 // before it starts, with the address as it was written (also where the engine
 // cannot load it); server redirects raise none. Everything runs on the
 // user-interface thread.
-class WebBrowser : public QWidget, private PageEvents
+class WebBrowser : public QWidget
 {
     Q_OBJECT
 public:
@@ -113,10 +113,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QByteArray frameReport(const QJsonObject &report) override;
-    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame) override;
-    QWebEnginePage *createPopup(bool userInitiated, const QRect &geometry) override;
-    void topLevelRequestSent() override;
+    QByteArray answerFrameReport(const QJsonObject &report);
+    bool acceptsNavigation(const QUrl &url, int type, bool isMainFrame);
+    QWebEnginePage *openPopup(bool userInitiated, const QRect &geometry);
+    void hearTopLevelRequest();
 
     void navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
                   const QString &headers, bool afresh);
@@ -127,6 +127,8 @@ private:
     void handleRendererGone(int status);
     void revive(int status);
 
+    // What the page and the navigation bridge report here.
+    PageEvents m_events;
     BrowserProfile &m_profile;
     QPointer<NavigationBridge> m_bridge;
     QWebEngineView *m_view;

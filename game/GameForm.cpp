@@ -169,11 +169,11 @@ TForm2::~TForm2()
 std::unique_ptr<RequestWatch> TForm2::StartGame(const GameStartRequest &request)
 {
     auto watch = WebBrowser1->WatchRequests();
-    start(request);
+    beginGame(request);
     return watch;
 }
 
-void TForm2::start(const GameStartRequest &request)
+void TForm2::beginGame(const GameStartRequest &request)
 {
     InstallMessageHook(m_messageHook);
     Channel = request.channel;
@@ -196,17 +196,17 @@ void TForm2::start(const GameStartRequest &request)
 void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                                   const QString &headers)
 {
-    start({.channel = channel,
-           .address = address,
-           .kind = StartKind::WithRequest,
-           .flags = flags,
-           .postData = postData,
-           .headers = headers});
+    beginGame({.channel = channel,
+               .address = address,
+               .kind = StartKind::WithRequest,
+               .flags = flags,
+               .postData = postData,
+               .headers = headers});
 }
 
 void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
 {
-    start({.channel = channel, .address = address});
+    beginGame({.channel = channel, .address = address});
 }
 
 void TForm2::PrepareGamePage()

@@ -102,7 +102,7 @@ private:
     void buildTitleBar();
     void buildMenus();
     void FormCreate();
-    void start(const GameStartRequest &request);
+    void beginGame(const GameStartRequest &request);
     void FormResize();
     void ApplyStartOptions(const QString &address);
     void ApplyTraditionalCaptions();
