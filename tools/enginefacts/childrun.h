@@ -7,11 +7,11 @@
 #include <QStringList>
 
 struct ChildRun {
-    bool ended = false;  // false: it was stopped after the time allowed
+    bool ended = false; // false: it was stopped after the time allowed
     bool crashed = false;
     int exitCode = -1;
-    QString result;      // its line "result: ...", without the prefix
-    QStringList errors;  // its standard error, line by line
+    QString result;     // its line "result: ...", without the prefix
+    QStringList errors; // its standard error, line by line
 };
 
 // Runs this program with `mode` as its argument in `environment`, for at

@@ -4,6 +4,8 @@
 #include <QString>
 
 struct Fact {
+    explicit Fact(const QString &name) : name(name) {}
+
     enum class Verdict {
         Holds,
         NoLongerHolds,

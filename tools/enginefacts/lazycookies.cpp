@@ -82,15 +82,15 @@ Fact checkLazyCookies(FactServer &server)
 
     // And one set just before the profile goes, the page first.
     bool closingAdded = loadAndWait(view->page(), server.url(QStringLiteral("/cookie/closing")))
-        && waitUntil([&] { return added.contains(closingName); }, 30000);
+                        && waitUntil([&] { return added.contains(closingName); }, 30000);
     const bool writtenBeforeClose = !fileHolding(storage, closingName).isEmpty();
     delete view;
     delete profile;
     QElapsedTimer sinceClose;
     sinceClose.start();
     QString closingFile;
-    const bool writtenAtClose =
-        waitUntil([&] { return !(closingFile = fileHolding(storage, closingName)).isEmpty(); }, 15000);
+    const bool writtenAtClose
+        = waitUntil([&] { return !(closingFile = fileHolding(storage, closingName)).isEmpty(); }, 15000);
     const qint64 closeMs = sinceClose.elapsed();
     if (!closingAdded) {
         fact.detail = QStringLiteral("the second page's cookie did not reach the engine's store");
@@ -100,13 +100,14 @@ Fact checkLazyCookies(FactServer &server)
     const bool lazy = lazyFile.isEmpty() || lazyMs >= kLazyMs;
     fact.verdict = holdsIf(lazy && !writtenBeforeClose && writtenAtClose);
     const QString lazyText = lazyFile.isEmpty()
-        ? QStringLiteral("not in the database within %1 s").arg(kWriteWaitMs / 1000)
-        : QStringLiteral("in %1 after %2 s").arg(lazyFile).arg(lazyMs / 1000.0, 0, 'f', 1);
+                                 ? QStringLiteral("not in the database within %1 s").arg(kWriteWaitMs / 1000)
+                                 : QStringLiteral("in %1 after %2 s").arg(lazyFile).arg(lazyMs / 1000.0, 0, 'f', 1);
     const QString closingText = writtenBeforeClose ? QStringLiteral("already in the database before the close")
-        : writtenAtClose ? QStringLiteral("in %1 %2 s after deleting the page and profile")
-                               .arg(closingFile)
-                               .arg(closeMs / 1000.0, 0, 'f', 1)
-                         : QStringLiteral("not in the database 15 s after deleting the page and profile");
+                                : writtenAtClose
+                                    ? QStringLiteral("in %1 %2 s after deleting the page and profile")
+                                          .arg(closingFile)
+                                          .arg(closeMs / 1000.0, 0, 'f', 1)
+                                    : QStringLiteral("not in the database 15 s after deleting the page and profile");
     fact.detail = QStringLiteral("a page's persistent cookie: %1; one set just before the profile's deletion: %2")
                       .arg(lazyText, closingText);
     return fact;

@@ -38,7 +38,8 @@ public slots:
 
 QString quoted(const QStringList &texts)
 {
-    return texts.isEmpty() ? QStringLiteral("nothing") : QLatin1Char('"') + texts.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+    return texts.isEmpty() ? QStringLiteral("nothing")
+                           : QLatin1Char('"') + texts.join(QStringLiteral("\", \"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -59,7 +60,7 @@ if (window.navigation && location.search === '?listen')
     e.preventDefault();
   });
 </script>)")
-                                                              .arg(link)));
+                                                      .arg(link)));
     server.serve(QStringLiteral("/link/game"), htmlPage(QStringLiteral("game"), QStringLiteral("game")));
     const QString click = QStringLiteral("document.getElementById('go').click()");
 
@@ -108,7 +109,7 @@ if (window.navigation && location.search === '?listen')
     }
     watchFor(2000);
     const bool cancelled = page->asked.isEmpty() && desktop.opened.isEmpty() && page->url() == listening
-        && server.hits(QStringLiteral("/link/game")) == 0;
+                           && server.hits(QStringLiteral("/link/game")) == 0;
 
     const bool engineHasRawText = engineAsked.contains(link) || handedOut.contains(link);
     fact.verdict = holdsIf(!engineHasRawText && hasNavigation && seen == link && cancelled);

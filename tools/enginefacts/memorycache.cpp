@@ -5,12 +5,15 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <functional>
 
 namespace {
 
@@ -43,8 +46,8 @@ QByteArray smallPng()
 
 Fact checkMemoryCache(FactServer &server)
 {
-    Fact fact{QStringLiteral("After the disk cache is cleared, a plain reload takes the renderer's copies; only a "
-                             "reload past the caches fetches again")};
+    Fact fact{QStringLiteral("Deleting the disk cache leaves copies in memory: loading the page again fetches none "
+                             "of its files; only a reload past the caches does")};
     const QList<QPair<QByteArray, QByteArray>> cached{{"Cache-Control", "max-age=3600"}};
     const QString picture = QStringLiteral("/cache/picture.png");
     const QString script = QStringLiteral("/cache/code.js");
@@ -71,53 +74,106 @@ Fact checkMemoryCache(FactServer &server)
         return fact;
     }
     const QString cacheFolder = folder.filePath(QStringLiteral("cache"));
-    waitUntil([&] { return diskCacheEntries(cacheFolder) >= 2; }, 15000);
-    const int entriesBefore = diskCacheEntries(cacheFolder);
+    const QUrl address = page->url();
 
-    bool cleared = false;
+    // The disk cache's entries once it holds the page's files and has
+    // written them all (its count still for a second).
+    const auto writtenEntries = [&] {
+        int entries = -1;
+        QElapsedTimer still;
+        waitUntil(
+            [&] {
+                const int now = diskCacheEntries(cacheFolder);
+                if (now != entries) {
+                    entries = now;
+                    still.restart();
+                }
+                return entries >= 2 && still.elapsed() >= 1000;
+            },
+            15000);
+        return entries;
+    };
+    // Empties the disk cache once it holds the page's files; the entries it
+    // held then, or none when it could not be emptied.
+    const auto clearDiskCache = [&]() -> std::optional<int> {
+        const int entries = writtenEntries();
+        bool cleared = false;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    QObject::connect(&profile, &QWebEngineProfile::clearHttpCacheCompleted, &profile, [&] { cleared = true; });
-    profile.clearHttpCache();
-    waitUntil([&] { return cleared; }, 30000);
+        const auto connection = QObject::connect(&profile, &QWebEngineProfile::clearHttpCacheCompleted, &profile,
+                                                 [&] { cleared = true; });
+        profile.clearHttpCache();
+        waitUntil([&] { return cleared; }, 30000);
+        QObject::disconnect(connection);
 #else
-    // This engine says nothing when it is done: its entry files going tell.
-    profile.clearHttpCache();
-    cleared = waitUntil([&] { return diskCacheEntries(cacheFolder) == 0; }, 30000);
-    // The cache's index is rewritten after the entries go.
-    watchFor(1000);
+        // This engine says nothing when it is done: its entry files going
+        // tell, where its cache keeps them as this counts them.
+        profile.clearHttpCache();
+        cleared = waitUntil([&] { return diskCacheEntries(cacheFolder) == 0; }, 30000);
+        watchFor(entries > 0 ? 1000 : 5000);
 #endif
-    const int entriesAfter = diskCacheEntries(cacheFolder);
-    if (!cleared) {
-        fact.detail = QStringLiteral("the disk cache was not cleared in 30 s (%1 entries of %2 left)")
-                          .arg(entriesAfter)
-                          .arg(entriesBefore);
-        return fact;
-    }
-
-    const auto reloadCounting = [&](QWebEnginePage::WebAction action) -> std::optional<int> {
+        if (!cleared)
+            return std::nullopt;
+        return entries;
+    };
+    // The client's cleaner deletes the entry files under the running engine instead.
+    const auto deleteEntryFiles = [&]() -> std::optional<int> {
+        const int entries = writtenEntries();
+        QDirIterator files(cacheFolder, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.contains(QLatin1String("Code Cache")) && !files.fileName().startsWith(QLatin1String("index")))
+                QFile::remove(path);
+        }
+        return entries;
+    };
+    // The requests for the page's files that loading it again costs, after
+    // the disk cache is emptied.
+    const auto fetchesAfter = [&](const std::function<std::optional<int>()> &empty,
+                                  const std::function<void()> &loadAgain) -> std::optional<int> {
+        if (!empty())
+            return std::nullopt;
         const int before = subresourceHits();
         std::optional<bool> finished;
-        const auto connection =
-            QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { finished = ok; });
-        page->triggerAction(action);
+        const auto connection
+            = QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { finished = ok; });
+        loadAgain();
         waitUntil([&] { return finished.has_value(); }, 30000);
         QObject::disconnect(connection);
         if (!finished.value_or(false))
             return std::nullopt;
         return subresourceHits() - before;
     };
-    const std::optional<int> plain = reloadCounting(QWebEnginePage::Reload);
-    const std::optional<int> bypassing = reloadCounting(QWebEnginePage::ReloadAndBypassCache);
-    if (!plain || !bypassing) {
-        fact.detail = QStringLiteral("a reload did not complete in 30 s");
+    const std::optional<int> entries = clearDiskCache();
+    // The client's refresh loads the same address again.
+    const std::optional<int> navigating = fetchesAfter(clearDiskCache, [&] { page->load(address); });
+    const std::optional<int> reloading
+        = fetchesAfter(clearDiskCache, [&] { page->triggerAction(QWebEnginePage::Reload); });
+    const std::optional<int> bypassing
+        = fetchesAfter(clearDiskCache, [&] { page->triggerAction(QWebEnginePage::ReloadAndBypassCache); });
+    const std::optional<int> afterDeleting = fetchesAfter(deleteEntryFiles, [&] { page->load(address); });
+    if (!entries || !navigating || !reloading || !bypassing || !afterDeleting) {
+        fact.detail
+            = QStringLiteral("the disk cache was not emptied, or a load did not complete, in 30 s (%1)")
+                  .arg(QStringList{entries ? QStringLiteral("emptied") : QStringLiteral("not emptied"),
+                                   navigating ? QStringLiteral("loaded again") : QStringLiteral("not loaded again"),
+                                   reloading ? QStringLiteral("reloaded") : QStringLiteral("not reloaded"),
+                                   bypassing ? QStringLiteral("reloaded past the caches")
+                                             : QStringLiteral("not reloaded past the caches"),
+                                   afterDeleting ? QStringLiteral("loaded after deleting")
+                                                 : QStringLiteral("not loaded after deleting")}
+                           .join(QStringLiteral(", ")));
         return fact;
     }
-    fact.verdict = holdsIf(*plain == 0 && *bypassing == 2);
-    fact.detail = QStringLiteral("disk cache entries %1 → %2 after clearHttpCache(); requests for the page's 2 "
-                                 "cached files: plain reload %3, ReloadAndBypassCache %4")
-                      .arg(entriesBefore)
-                      .arg(entriesAfter)
-                      .arg(*plain)
+    // Judged on the client's way: its cleaner deletes the files, its refresh loads the address again.
+    fact.verdict = holdsIf(*afterDeleting == 0 && *bypassing == 2);
+    fact.detail = QStringLiteral("requests for the page's 2 cached files when it is loaded again: after its entry "
+                                 "files are deleted from disk (as the client's cleaner does) %1; after "
+                                 "clearHttpCache() (of %2 entries): loading the same address %3, plain reload %4, "
+                                 "ReloadAndBypassCache %5")
+                      .arg(*afterDeleting)
+                      .arg(*entries)
+                      .arg(*navigating)
+                      .arg(*reloading)
                       .arg(*bypassing);
     return fact;
 }

@@ -37,7 +37,8 @@ std::optional<QVariant> runScript(QWebEnginePage *page, const QString &script, i
 bool loadAndWait(QWebEnginePage *page, const QUrl &url, int timeoutMs)
 {
     std::optional<bool> finished;
-    const auto connection = QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { finished = ok; });
+    const auto connection
+        = QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { finished = ok; });
     page->load(url);
     waitUntil([&] { return finished.has_value(); }, timeoutMs);
     QObject::disconnect(connection);

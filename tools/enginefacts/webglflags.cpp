@@ -39,7 +39,7 @@ void measure(Variant &variant)
     const QStringList fields = child.result.split(QLatin1Char(' '));
     if (fields.size() < 2 || child.result.startsWith(QLatin1String("no "))) {
         variant.outcome = !child.result.isEmpty() ? child.result
-            : child.ended                         ? QStringLiteral("the child ended with no answer")
+                          : child.ended           ? QStringLiteral("the child ended with no answer")
                                                   : QStringLiteral("no answer in 90 s");
         return;
     }
@@ -62,9 +62,11 @@ QString rowText(const Variant &variant)
 
 QList<Fact> checkSoftwareWebGL()
 {
-    Fact blocklist{QStringLiteral("Without a graphics device the GPU blocklist leaves pages without WebGL; "
-                                  "--ignore-gpu-blocklist or --enable-webgl-software-rendering lifts it")};
-    Fact angle{QStringLiteral("Without a graphics device WebGL comes only through --use-gl=angle")};
+    Fact blocklist{QStringLiteral("Without a graphics device the GPU blocklist leaves pages without WebGL; on Qt's "
+                                  "default scene graph --ignore-gpu-blocklist or --enable-webgl-software-rendering "
+                                  "lifts it")};
+    Fact angle{QStringLiteral("Without a graphics device, on the software scene graph, WebGL comes only through "
+                              "--use-gl=angle")};
     if (HasGraphicsDevice()) {
         for (Fact *fact : {&blocklist, &angle}) {
             fact->verdict = Fact::Verdict::NotChecked;
@@ -80,7 +82,7 @@ QList<Fact> checkSoftwareWebGL()
     QList<Variant> variants;
     for (bool softwareSceneGraph : {true, false})
         for (const QStringList &flags : {QStringList(), ignoreBlocklist, softwareRendering, withAngle})
-            variants << Variant{flags, softwareSceneGraph};
+            variants << Variant{flags, softwareSceneGraph, false, false, {}};
     for (Variant &variant : variants)
         measure(variant);
 
@@ -98,19 +100,21 @@ QList<Fact> checkSoftwareWebGL()
     const QString detail = QStringLiteral("with QT_QUICK_BACKEND=software: %1; with Qt's default scene graph: %2")
                                .arg(client.join(QStringLiteral("; ")), qtDefault.join(QStringLiteral("; ")));
 
-    // Judged as the client draws, on the software scene graph.
+    // The blocklist alone judged on Qt's default scene graph, where nothing
+    // else stands in the way; the need of ANGLE as the client draws, on the
+    // software one.
     blocklist.verdict = holdsIf(!anyWebGL(row({}, true)) && !anyWebGL(row({}, false))
-                                && (anyWebGL(row(ignoreBlocklist, true)) || anyWebGL(row(softwareRendering, true))));
+                                && anyWebGL(row(ignoreBlocklist, false)) && anyWebGL(row(softwareRendering, false)));
     angle.verdict = holdsIf(!anyWebGL(row({}, true)) && !anyWebGL(row(ignoreBlocklist, true))
                             && !anyWebGL(row(softwareRendering, true)) && anyWebGL(row(withAngle, true)));
     blocklist.detail = detail;
     const auto yesNo = [&](const QStringList &flags) {
         return anyWebGL(row(flags, true)) ? QStringLiteral("yes") : QStringLiteral("no");
     };
-    angle.detail = QStringLiteral("WebGL with QT_QUICK_BACKEND=software and %1: %2; %3: %4; %5: %6; %7: %8")
-                       .arg(kNoFlags, yesNo({}), flagsText(ignoreBlocklist), yesNo(ignoreBlocklist),
-                            flagsText(softwareRendering), yesNo(softwareRendering), flagsText(withAngle),
-                            yesNo(withAngle));
+    angle.detail
+        = QStringLiteral("WebGL with QT_QUICK_BACKEND=software and %1: %2; %3: %4; %5: %6; %7: %8")
+              .arg(kNoFlags, yesNo({}), flagsText(ignoreBlocklist), yesNo(ignoreBlocklist),
+                   flagsText(softwareRendering), yesNo(softwareRendering), flagsText(withAngle), yesNo(withAngle));
     return {blocklist, angle};
 }
 
