@@ -27,7 +27,7 @@ Fact checkRootSandbox()
     QString said;
     for (const QString &line : child.errors)
         if (line.contains(QLatin1String("sandbox"), Qt::CaseInsensitive))
-            said = line.trimmed();
+            said = line.mid(line.indexOf(QLatin1String("] ")) + 1).trimmed(); // without the log line's prefix
     const bool loaded = child.result == QLatin1String("loaded");
     fact.verdict = holdsIf(!loaded);
     fact.detail = QStringLiteral("as root without the variable: %1, the child %2%3")
