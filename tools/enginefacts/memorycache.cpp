@@ -17,19 +17,26 @@
 
 namespace {
 
-// Entries of the engine's HTTP disk cache (its "simple" backend's entry
-// files) under `folder`; the scripts' code cache is not counted.
-int diskCacheEntries(const QString &folder)
+// The entry files of the engine's HTTP disk cache (its "simple" backend)
+// under `folder`, the scripts' code cache left out: each entry's first file,
+// or all of them.
+QStringList diskCacheFiles(const QString &folder, bool allOfEach)
 {
-    static const QRegularExpression entryName(QStringLiteral("^[0-9a-f]{16}_[0-9]$"));
-    int entries = 0;
+    static const QRegularExpression first(QStringLiteral("^[0-9a-f]{16}_0$"));
+    static const QRegularExpression any(QStringLiteral("^[0-9a-f]{16}_[01s]$"));
+    QStringList found;
     QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (!path.contains(QLatin1String("Code Cache")) && entryName.match(files.fileName()).hasMatch())
-            ++entries;
+        if (!path.contains(QLatin1String("Code Cache")) && (allOfEach ? any : first).match(files.fileName()).hasMatch())
+            found << path;
     }
-    return entries;
+    return found;
+}
+
+int diskCacheEntries(const QString &folder)
+{
+    return diskCacheFiles(folder, false).size();
 }
 
 QByteArray smallPng()
@@ -118,12 +125,8 @@ Fact checkMemoryCache(FactServer &server)
     // The client's cleaner deletes the entry files under the running engine instead.
     const auto deleteEntryFiles = [&]() -> std::optional<int> {
         const int entries = writtenEntries();
-        QDirIterator files(cacheFolder, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            if (!path.contains(QLatin1String("Code Cache")) && !files.fileName().startsWith(QLatin1String("index")))
-                QFile::remove(path);
-        }
+        for (const QString &path : diskCacheFiles(cacheFolder, true))
+            QFile::remove(path);
         return entries;
     };
     // The requests for the page's files that loading it again costs, after
