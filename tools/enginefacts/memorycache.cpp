@@ -1,4 +1,4 @@
-// Fact: after the disk cache is cleared, a plain reload still takes the renderer's in-memory copies.
+// Fact: deleting the disk cache leaves copies in memory; only a reload past the caches fetches the files again.
 #include "tools/enginefacts/checks.h"
 #include "tools/enginefacts/factserver.h"
 #include "tools/enginefacts/waiting.h"
