@@ -1,0 +1,23 @@
+// The probe's checks, one engine fact each, and the child runs some need.
+#pragma once
+
+#include "tools/enginefacts/fact.h"
+
+#include <QList>
+
+class FactServer;
+
+Fact checkMergedLoads(FactServer &server);
+Fact checkMemoryCache(FactServer &server);
+Fact checkLazyCookies(FactServer &server);
+Fact checkLoadGameLink(FactServer &server);
+Fact checkRootSandbox();
+// The blocklist's refusal, and the later engine's need of ANGLE.
+QList<Fact> checkSoftwareWebGL();
+
+// What a child run does: load a page and tell whether it loaded, or say
+// which WebGL contexts a page gets.
+inline const QString kPageProcessChild = QStringLiteral("--child-page-process");
+inline const QString kWebGLChild = QStringLiteral("--child-webgl");
+int runPageProcessChild();
+int runWebGLChild();
