@@ -34,8 +34,8 @@ std::unique_ptr<QApplication> startProgram(char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     installProgramLog(programLogFolder());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    SecureEngineEnvironment();
-    ChooseRendering();
+    secureEngineEnvironment();
+    chooseRendering();
     chooseWindowSystem();
     BrowserProfile::registerSchemes();
     // The application object keeps a reference to its argument count.

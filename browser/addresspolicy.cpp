@@ -23,16 +23,16 @@ public:
 
 } // namespace
 
-bool IsWebAddress(const QUrl &url)
+bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty();
 }
 
-bool PageMayOpen(const QUrl &url, bool topLevel)
+bool pageMayOpen(const QUrl &url, bool topLevel)
 {
-    if (IsWebAddress(url))
+    if (isWebAddress(url))
         return true;
     if (!url.isValid())
         return false;
@@ -42,14 +42,14 @@ bool PageMayOpen(const QUrl &url, bool topLevel)
     return !topLevel && (scheme == QLatin1String("data") || scheme == QLatin1String("blob"));
 }
 
-bool ProgramMayLoad(const QString &address)
+bool programMayLoad(const QString &address)
 {
     if (address.isEmpty() || address == QLatin1String("about:blank"))
         return true;
-    return IsWebAddress(QUrl(address));
+    return isWebAddress(QUrl(address));
 }
 
-QString RegistrableDomain(const QString &host)
+QString registrableDomain(const QString &host)
 {
     QString name = host.toLower();
     if (name.endsWith(QLatin1Char('.')))
@@ -68,14 +68,14 @@ QString RegistrableDomain(const QString &host)
     return name;
 }
 
-bool SameSite(const QUrl &a, const QUrl &b)
+bool sameSite(const QUrl &a, const QUrl &b)
 {
-    if (!IsWebAddress(a) || !IsWebAddress(b))
+    if (!isWebAddress(a) || !isWebAddress(b))
         return false;
-    return RegistrableDomain(a.host()) == RegistrableDomain(b.host());
+    return registrableDomain(a.host()) == registrableDomain(b.host());
 }
 
-QString SchemeOf(const QString &address)
+QString schemeOf(const QString &address)
 {
     const QUrl url(address);
     if (!url.isValid() || url.scheme().isEmpty())

@@ -22,11 +22,11 @@ BrowserProfile::BrowserProfile()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    m_folder = ClaimProfileFolder(data);
+    m_folder = claimProfileFolder(data);
     if (m_folder.name.isEmpty())
         throw std::runtime_error("同时运行的Veldmoor太多了：请关闭一个后再启动。");
     const QString storage = QDir(data).filePath(m_folder.name);
-    if (const QString aside = SetAsideBrokenCookies(storage); !aside.isEmpty())
+    if (const QString aside = setAsideBrokenCookies(storage); !aside.isEmpty())
         qWarning().noquote() << QStringLiteral("Veldmoor: the saved logins could not be read; the file is kept as %1 "
                                                "and the player logs in again.")
                                     .arg(QDir::toNativeSeparators(aside));
@@ -35,7 +35,7 @@ BrowserProfile::BrowserProfile()
     // The program runs on without them; the player learns once why a login is
     // not kept, rather than from the engine's failing writes.
     for (const QString &folder : {m_profile->persistentStoragePath(), m_profile->cachePath()})
-        if (const QString problem = FolderWriteProblem(folder); !problem.isEmpty()) {
+        if (const QString problem = folderWriteProblem(folder); !problem.isEmpty()) {
             if (folder == m_profile->persistentStoragePath())
                 m_storageWritable = false;
             qWarning().noquote() << QStringLiteral("Veldmoor: cannot save in %1 (%2): logins and the cache made now "
@@ -54,24 +54,24 @@ BrowserProfile::BrowserProfile()
     m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     m_profile->installUrlSchemeHandler(NavigationBridge::urlScheme(), m_bridge);
-    InstallFlashPlayer(m_profile);
+    installFlashPlayer(m_profile);
     // From here on the cache clean knows the profile's cookies.
     ProfileCookies::of(m_profile);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest *download) { PromptForDownload(download, QApplication::activeWindow()); });
+            [](QWebEngineDownloadRequest *download) { promptForDownload(download, QApplication::activeWindow()); });
 }
 
 BrowserProfile::~BrowserProfile()
 {
     m_profile->removeAllUrlSchemeHandlers();
-    const QString database = CookieDatabasePath(m_profile->persistentStoragePath());
+    const QString database = cookieDatabasePath(m_profile->persistentStoragePath());
     const QDateTime lastWrite = QFileInfo(database).lastModified();
     const bool pending = m_storageWritable
-                         && CookieWriteMayBePending(ProfileCookies::of(m_profile)->lastChange(), lastWrite,
+                         && cookieWriteMayBePending(ProfileCookies::of(m_profile)->lastChange(), lastWrite,
                                                     QDateTime::currentDateTime());
     delete m_profile;
     // Measured: the write comes within about 10 ms of the profile's end.
-    if (pending && !WaitForCookieWrite(database, lastWrite, 2000))
+    if (pending && !waitForCookieWrite(database, lastWrite, 2000))
         qWarning().noquote() << QStringLiteral("Veldmoor: the last logins may not have been saved in %1.")
                                     .arg(QDir::toNativeSeparators(database));
 }
@@ -82,5 +82,5 @@ void BrowserProfile::registerSchemes()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
-    RegisterFlashPlayerScheme();
+    registerFlashPlayerScheme();
 }

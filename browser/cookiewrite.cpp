@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-bool CookieWriteMayBePending(const QDateTime &lastChange, const QDateTime &lastWrite, const QDateTime &now)
+bool cookieWriteMayBePending(const QDateTime &lastChange, const QDateTime &lastWrite, const QDateTime &now)
 {
     if (!lastChange.isValid())
         return false;
@@ -14,7 +14,7 @@ bool CookieWriteMayBePending(const QDateTime &lastChange, const QDateTime &lastW
     return lastChange.msecsTo(now) < EngineCookieWriteIntervalMs + 5000;
 }
 
-bool WaitForCookieWrite(const QString &database, const QDateTime &lastWrite, int timeoutMs)
+bool waitForCookieWrite(const QString &database, const QDateTime &lastWrite, int timeoutMs)
 {
     const auto written = [&] {
         const QDateTime modified = QFileInfo(database).lastModified();

@@ -18,8 +18,8 @@ constexpr int EngineCookieWriteIntervalMs = 30000;
 // engine's own periodic write may not have taken it yet. An invalid
 // `lastChange` means none heard of; an invalid `lastWrite`, a database not
 // written yet.
-bool CookieWriteMayBePending(const QDateTime &lastChange, const QDateTime &lastWrite, const QDateTime &now);
+bool cookieWriteMayBePending(const QDateTime &lastChange, const QDateTime &lastWrite, const QDateTime &now);
 
 // Waits until the file `database` is modified after `lastWrite`, for at most
 // `timeoutMs`; true when it was.
-bool WaitForCookieWrite(const QString &database, const QDateTime &lastWrite, int timeoutMs);
+bool waitForCookieWrite(const QString &database, const QDateTime &lastWrite, int timeoutMs);

@@ -7,4 +7,4 @@ class QWidget;
 // closing the dialog cancels the download. The prompt holds up the engine's
 // work, and with it the next download, but not the program's windows: the
 // player can always leave a page that asks for download after download.
-void PromptForDownload(QWebEngineDownloadRequest *download, QWidget *parent);
+void promptForDownload(QWebEngineDownloadRequest *download, QWidget *parent);

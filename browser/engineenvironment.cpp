@@ -37,7 +37,7 @@ bool isAllowed(const QString &flag)
 
 } // namespace
 
-EngineFlags AllowedEngineFlags(const QString &chromiumFlags)
+EngineFlags allowedEngineFlags(const QString &chromiumFlags)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     EngineFlags flags;
@@ -46,13 +46,13 @@ EngineFlags AllowedEngineFlags(const QString &chromiumFlags)
     return flags;
 }
 
-void SecureEngineEnvironment()
+void secureEngineEnvironment()
 {
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     // The program checks no spelling: no dictionary files to read.
     qunsetenv("QTWEBENGINE_DICTIONARIES_PATH");
     if (qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) {
-        const EngineFlags flags = AllowedEngineFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"));
+        const EngineFlags flags = allowedEngineFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"));
         if (!flags.dropped.isEmpty())
             qWarning("Engine flags from the environment dropped: %s", qPrintable(flags.dropped.join(QLatin1Char(' '))));
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.kept.join(QLatin1Char(' ')).toUtf8());
@@ -66,7 +66,7 @@ void SecureEngineEnvironment()
     }
 }
 
-void ChooseRendering()
+void chooseRendering()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || HasGraphicsDevice())
         return;
@@ -76,6 +76,6 @@ void ChooseRendering()
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 #else
-    AddSoftwareWebGL();
+    addSoftwareWebGL();
 #endif
 }

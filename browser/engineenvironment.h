@@ -14,18 +14,18 @@ struct EngineFlags {
     QStringList kept;
     QStringList dropped;
 };
-EngineFlags AllowedEngineFlags(const QString &chromiumFlags);
+EngineFlags allowedEngineFlags(const QString &chromiumFlags);
 
 // Applies the above to this process's environment and turns the engine's
 // sandbox off only where it cannot work, for a program run as root (and then
 // says so once on standard error). Call before the application object
 // exists. Flags the program itself needs are added after this, not through
 // the environment's list.
-void SecureEngineEnvironment();
+void secureEngineEnvironment();
 
 // Without a graphics device, Qt's scene graph and the engine's compositor draw
 // in software instead of through a software OpenGL, which pages still get for
 // WebGL unless the build leaves it out; machines with a device keep hardware
 // rendering, and a renderer the user chose is left alone. Call before the
 // application object exists.
-void ChooseRendering();
+void chooseRendering();

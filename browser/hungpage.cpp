@@ -16,7 +16,7 @@ constexpr int kHungPagePatience = 3000;
 
 } // namespace
 
-void LoadOrRevive(QWebEnginePage *page, const std::function<void()> &load)
+void loadOrRevive(QWebEnginePage *page, const std::function<void()> &load)
 {
     // The engine cannot stop a page's script or replace its process; the
     // process's end is what brings such a page back.

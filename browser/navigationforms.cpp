@@ -3,7 +3,7 @@
 
 #include <QJsonObject>
 
-QWebEngineHttpRequest HttpRequestFor(const QString &url, const QByteArray &postData, const QString &headers)
+QWebEngineHttpRequest httpRequestFor(const QString &url, const QByteArray &postData, const QString &headers)
 {
     QWebEngineHttpRequest http(QUrl(url),
                                postData.isEmpty() ? QWebEngineHttpRequest::Get : QWebEngineHttpRequest::Post);
@@ -17,7 +17,7 @@ QWebEngineHttpRequest HttpRequestFor(const QString &url, const QByteArray &postD
     return http;
 }
 
-NavigationRequest PageNavigationFromReport(const QJsonObject &report)
+NavigationRequest pageNavigationFromReport(const QJsonObject &report)
 {
     NavigationRequest request;
     request.Url = report.value(QLatin1String("url")).toString();

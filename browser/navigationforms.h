@@ -9,9 +9,9 @@ class QJsonObject;
 
 // The request the engine loads for the program's navigation: a GET, or a
 // POST of `postData`; `headers` as "Name: value\r\n" lines.
-QWebEngineHttpRequest HttpRequestFor(const QString &url, const QByteArray &postData, const QString &headers);
+QWebEngineHttpRequest httpRequestFor(const QString &url, const QByteArray &postData, const QString &headers);
 
 // A navigation the frame script reports, as the before-navigation event
 // carries it: of the page's own documents (the script reports those its
 // document and documents of its origin start).
-NavigationRequest PageNavigationFromReport(const QJsonObject &report);
+NavigationRequest pageNavigationFromReport(const QJsonObject &report);

@@ -26,7 +26,7 @@ QString leaveQuestion()
 
 } // namespace
 
-int WaitForAnswer(QDialog *dialog)
+int waitForAnswer(QDialog *dialog)
 {
     dialog->setWindowModality(Qt::NonModal);
     QEventLoop loop;
@@ -99,7 +99,7 @@ int PageDialogs::show(QDialog *dialog, const QUrl &origin)
         view->setEnabled(false);
     m_open = dialog;
     QPointer<PageDialogs> self(this);
-    const int answer = WaitForAnswer(dialog);
+    const int answer = waitForAnswer(dialog);
     if (view)
         view->setEnabled(true);
     if (self) {

@@ -13,7 +13,7 @@ class QWebEnginePage;
 // while it is up. Gives the dialog's result, or QDialog::Rejected when the
 // program ends first or the dialog goes with its window (which the player
 // may close meanwhile).
-int WaitForAnswer(QDialog *dialog);
+int waitForAnswer(QDialog *dialog);
 
 // The script dialogs of one page: alert, confirm, prompt and the question
 // before the page is left. Each blocks its page only; after three in a row

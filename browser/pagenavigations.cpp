@@ -25,11 +25,11 @@ bool PageNavigations::programAsks(const QString &url, int flags, const QString &
 
 bool PageNavigations::reported(const QJsonObject &report)
 {
-    NavigationRequest request = PageNavigationFromReport(report);
+    NavigationRequest request = pageNavigationFromReport(report);
     const QUrl url(request.Url);
     const bool topLevel = request.TopLevel;
     m_raise(request);
-    const bool cancel = request.Cancel || !PageMayOpen(url, topLevel);
+    const bool cancel = request.Cancel || !pageMayOpen(url, topLevel);
     m_announced.announce(url, cancel, QDateTime::currentMSecsSinceEpoch());
     return cancel;
 }
@@ -41,9 +41,9 @@ bool PageNavigations::accept(const QUrl &url, int type, bool isMainFrame)
         return true;
     // Whatever else the page does, its server's redirects included, stays
     // on the web.
-    if (!PageMayOpen(url, isMainFrame)) {
+    if (!pageMayOpen(url, isMainFrame)) {
         qWarning().noquote() << QStringLiteral("Veldmoor: a page's navigation to an address of scheme %1 was refused.")
-                                    .arg(SchemeOf(url.toString()));
+                                    .arg(schemeOf(url.toString()));
         return false;
     }
     // Reloads raise nothing.

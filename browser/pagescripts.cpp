@@ -5,7 +5,7 @@
 void HidePageScrollbars(WebBrowser *browser)
 {
     // Runs in the program's world: the page's own scripts cannot redefine what it uses.
-    browser->RunProgramScript(
+    browser->runProgramScript(
         QStringLiteral("(function () {"
                        "  var d = document;"
                        "  var el = String(d.compatMode).toUpperCase() === 'CSS1COMPAT' ? d.documentElement : d.body;"

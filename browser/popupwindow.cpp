@@ -17,7 +17,7 @@ int popupsOpen = 0;
 
 } // namespace
 
-QRect PlacePopup(const QRect &requested, const QRect &available)
+QRect placePopup(const QRect &requested, const QRect &available)
 {
     const QSize size = (requested.isEmpty() ? kDefaultSize : requested.size()).boundedTo(available.size());
     QRect placed(QPoint(), size);
@@ -65,7 +65,7 @@ void PopupWindow::place(const QRect &requested)
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    const QRect inside = PlacePopup(requested, screen->availableGeometry().marginsRemoved(frame));
+    const QRect inside = placePopup(requested, screen->availableGeometry().marginsRemoved(frame));
     resize(inside.size());
     move(inside.topLeft() - QPoint(frame.left(), frame.top()));
 }

@@ -8,7 +8,7 @@ class BrowserPage;
 // was), no larger than the screen's free area, at the place asked for moved
 // as little as needed to lie wholly inside that area, or in its middle when
 // no place was asked for.
-QRect PlacePopup(const QRect &requested, const QRect &available);
+QRect placePopup(const QRect &requested, const QRect &available);
 
 // A window that a page opened with window.open: its own top-level window
 // around the browser that shows the new page, closed when the page closes it.

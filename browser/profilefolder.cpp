@@ -5,16 +5,16 @@
 #include <QFile>
 #include <QTemporaryFile>
 
-QString ProfileFolderName(int copy)
+QString profileFolderName(int copy)
 {
     return copy <= 1 ? QStringLiteral("profile") : QStringLiteral("profile-%1").arg(copy);
 }
 
-ProfileFolder ClaimProfileFolder(const QString &lockDir, int maxCopies)
+ProfileFolder claimProfileFolder(const QString &lockDir, int maxCopies)
 {
     QDir().mkpath(lockDir);
     for (int copy = 1; copy <= maxCopies; ++copy) {
-        const QString name = ProfileFolderName(copy);
+        const QString name = profileFolderName(copy);
         auto lock = std::make_unique<QLockFile>(QDir(lockDir).filePath(name + QStringLiteral(".lock")));
         // A lock left by a crashed copy is taken over at once.
         lock->setStaleLockTime(0);
@@ -24,7 +24,7 @@ ProfileFolder ClaimProfileFolder(const QString &lockDir, int maxCopies)
     return {};
 }
 
-QString FolderWriteProblem(const QString &folder)
+QString folderWriteProblem(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot be made");
@@ -38,7 +38,7 @@ QString FolderWriteProblem(const QString &folder)
     return {};
 }
 
-bool IsBrokenDatabase(const QByteArray &head, qint64 size)
+bool isBrokenDatabase(const QByteArray &head, qint64 size)
 {
     if (size == 0)
         return false;
@@ -56,17 +56,17 @@ bool IsBrokenDatabase(const QByteArray &head, qint64 size)
     return countValid && size < qint64(pageSize) * pages;
 }
 
-QString CookieDatabasePath(const QString &profileFolder)
+QString cookieDatabasePath(const QString &profileFolder)
 {
     return QDir(profileFolder).filePath(QStringLiteral("Cookies"));
 }
 
-QString SetAsideBrokenCookies(const QString &profileFolder)
+QString setAsideBrokenCookies(const QString &profileFolder)
 {
-    QFile cookies(CookieDatabasePath(profileFolder));
+    QFile cookies(cookieDatabasePath(profileFolder));
     if (!cookies.open(QIODevice::ReadOnly))
         return {};
-    const bool broken = IsBrokenDatabase(cookies.read(100), cookies.size());
+    const bool broken = isBrokenDatabase(cookies.read(100), cookies.size());
     cookies.close();
     if (!broken)
         return {};

@@ -14,26 +14,26 @@ struct ProfileFolder {
     std::unique_ptr<QLockFile> lock; // held while the program runs
 };
 
-QString ProfileFolderName(int copy); // 1 -> "profile", 2 -> "profile-2", ...
+QString profileFolderName(int copy); // 1 -> "profile", 2 -> "profile-2", ...
 
 // Takes the first free folder name under lockDir; empty name when even the
 // last of maxCopies is held.
-ProfileFolder ClaimProfileFolder(const QString &lockDir, int maxCopies = 16);
+ProfileFolder claimProfileFolder(const QString &lockDir, int maxCopies = 16);
 
 // Why `folder` cannot hold what the engine saves there (it cannot be made, is
 // read-only, or has no room for a small file); empty when it can.
-QString FolderWriteProblem(const QString &folder);
+QString folderWriteProblem(const QString &folder);
 
 // Whether a database file cannot be what SQLite wrote: not its header, or
 // shorter than the pages its header counts. `head` is the file's first 100
 // bytes. An empty file is a new database.
-bool IsBrokenDatabase(const QByteArray &head, qint64 size);
+bool isBrokenDatabase(const QByteArray &head, qint64 size);
 
 // The engine's cookie database in a profile folder.
-QString CookieDatabasePath(const QString &profileFolder);
+QString cookieDatabasePath(const QString &profileFolder);
 
 // The engine cannot read a broken cookie database and then saves no cookie at
 // all for the session; it is moved aside (never deleted) before the engine
 // starts, so that the engine begins a new one. The name it was moved to;
 // empty when it was sound or missing.
-QString SetAsideBrokenCookies(const QString &profileFolder);
+QString setAsideBrokenCookies(const QString &profileFolder);

@@ -1,7 +1,7 @@
 // WebGL without a graphics device: the engine flags that give pages a software one.
 #include "browser/softwarewebgl.h"
 
-QStringList SoftwareWebGLFlags()
+QStringList softwareWebGLFlags()
 {
     // The first makes the engine create its OpenGL context even though Qt's
     // scene graph draws in software, and lifts the blocklist for it; the
@@ -16,10 +16,10 @@ QStringList SoftwareWebGLFlags()
     return flags;
 }
 
-void AddSoftwareWebGL()
+void addSoftwareWebGL()
 {
     QStringList flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &flag : SoftwareWebGLFlags())
+    for (const QString &flag : softwareWebGLFlags())
         if (!flags.contains(flag))
             flags << flag;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toUtf8());

@@ -7,9 +7,9 @@
 // WebGL on the system's software OpenGL rasteriser, which its GPU blocklist
 // would otherwise refuse. Only for that case: a real device's driver stays
 // under the blocklist.
-QStringList SoftwareWebGLFlags();
+QStringList softwareWebGLFlags();
 
 // Adds the above to the engine's flags in the environment, after the
 // environment's own have been checked. Call before the application object
 // exists.
-void AddSoftwareWebGL();
+void addSoftwareWebGL();

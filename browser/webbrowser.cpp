@@ -74,17 +74,17 @@ void WebBrowser::navigate(const QString &url, int flags, const QString &targetFr
 {
     if (!m_navigations.programAsks(url, flags, targetFrameName, postData, headers))
         return;
-    if (!ProgramMayLoad(url)) {
-        qWarning().noquote() << QStringLiteral("Veldmoor: not loading an address of scheme %1.").arg(SchemeOf(url));
+    if (!programMayLoad(url)) {
+        qWarning().noquote() << QStringLiteral("Veldmoor: not loading an address of scheme %1.").arg(schemeOf(url));
         return;
     }
     // Frames cannot be addressed from here: every request loads the top level.
     m_loads.load(
-        HttpRequestFor(url, postData, headers),
+        httpRequestFor(url, postData, headers),
         m_sequence.navigate(url == QLatin1String("about:blank"), postData.isEmpty() && headers.isEmpty(), afresh));
 }
 
-void WebBrowser::PrepareEngine()
+void WebBrowser::prepareEngine()
 {
     m_loads.perform(m_sequence.prepareEngine());
 }
@@ -110,12 +110,12 @@ QString WebBrowser::LocationURL() const
     return m_page->url().toString();
 }
 
-void WebBrowser::Discard()
+void WebBrowser::discard()
 {
     m_loads.perform(m_sequence.discard(m_loads.engineShowsBlank()));
 }
 
-void WebBrowser::NavigateAfresh(const QString &url)
+void WebBrowser::navigateAfresh(const QString &url)
 {
     // A reload repeats the request behind the page: the page must have come
     // from a plain request for this address.
@@ -128,30 +128,30 @@ void WebBrowser::NavigateAfresh(const QString &url)
     navigate(url, 0, QString(), QByteArray(), QString(), true);
 }
 
-void WebBrowser::SetBrowserVisible(bool visible)
+void WebBrowser::setBrowserVisible(bool visible)
 {
     m_browserVisible = visible;
     m_view->setVisible(visible);
 }
 
-void WebBrowser::RunScript(const QString &script)
+void WebBrowser::runScript(const QString &script)
 {
-    if (HasDocument())
+    if (hasDocument())
         m_programScripts.run(m_page, script, QWebEngineScript::MainWorld, {});
 }
 
-void WebBrowser::RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done)
+void WebBrowser::runProgramScript(const QString &script, const std::function<void(const QVariant &)> &done)
 {
     m_programScripts.run(m_page, script, QWebEngineScript::ApplicationWorld, done);
 }
 
-void WebBrowser::NavigateOrRevive(const QString &url, bool afresh)
+void WebBrowser::navigateOrRevive(const QString &url, bool afresh)
 {
-    LoadOrRevive(m_page, [self = QPointer<WebBrowser>(this), url, afresh] {
+    loadOrRevive(m_page, [self = QPointer<WebBrowser>(this), url, afresh] {
         if (!self)
             return;
         if (afresh)
-            self->NavigateAfresh(url);
+            self->navigateAfresh(url);
         else
             self->Navigate(url);
     });
@@ -182,10 +182,10 @@ void WebBrowser::hearTopLevelRequest()
     const QList<RequestWatch *> watches = m_requestWatches;
     for (RequestWatch *watch : watches)
         if (m_requestWatches.contains(watch))
-            emit watch->Sent();
+            emit watch->sent();
 }
 
-std::unique_ptr<RequestWatch> WebBrowser::WatchRequests()
+std::unique_ptr<RequestWatch> WebBrowser::watchRequests()
 {
     auto watch = std::make_unique<RequestWatch>();
     m_requestWatches.append(watch.get());
@@ -211,7 +211,7 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QRect &geometry)
     auto *browser = new WebBrowser(m_profile);
     auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry);
     popup->show();
-    emit PopupOpened(browser);
+    emit popupOpened(browser);
     return browser->page();
 }
 
@@ -226,7 +226,7 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
 void WebBrowser::handleLoadStarted()
 {
     if (m_sequence.loadStarted())
-        emit DownloadBegin();
+        emit downloadBegin();
 }
 
 void WebBrowser::commitDocument(bool topLevel, const QString &url)
@@ -280,5 +280,5 @@ void WebBrowser::handleLoadFinished()
     emit DocumentComplete(true, LocationURL());
     m_loads.perform(m_sequence.afterComplete(completion));
     if (m_sequence.discardPending())
-        Discard();
+        discard();
 }

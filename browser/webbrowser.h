@@ -21,7 +21,7 @@ class BrowserProfile;
 class NavigationBridge;
 class RestartNotice;
 
-// A watch on a browser control's top-level requests (WebBrowser::WatchRequests).
+// A watch on a browser control's top-level requests (WebBrowser::watchRequests).
 class RequestWatch : public QObject
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ signals:
     // The page's request for a top-level navigation has gone to the network:
     // the server hears of it whatever the program does next. Pages that need
     // no request (blank pages, the engine's own) send none.
-    void Sent();
+    void sent();
 };
 
 // The browser control of both windows: a web view on the profile it is given,
@@ -54,42 +54,42 @@ public:
     // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
     int ReadyState() const { return m_sequence.readyState(); }
     QString LocationURL() const;
-    bool HasDocument() const { return m_sequence.hasDocument(); }
+    bool hasDocument() const { return m_sequence.hasDocument(); }
 
     // For a control that waits out of sight for its first real page: the blank
     // page it is sent before that is reported as loaded without the engine
     // starting a page process for it. The first other address starts the
     // engine as usual.
-    void SetLazyBlankPage(bool lazy) { m_sequence.setLazyBlankPage(lazy); }
+    void setLazyBlankPage(bool lazy) { m_sequence.setLazyBlankPage(lazy); }
     // Starts the page process behind a lazy blank page ahead of the first real
     // address, so that address need not wait for one. The control raises no
     // events for it: it goes on reporting the blank page it already reported.
-    void PrepareEngine();
+    void prepareEngine();
 
     // For a control that will not be seen again: its page's process ends and
     // its memory goes, once the page that is loading has loaded. A later
     // navigation brings the page back.
-    void Discard();
+    void discard();
 
     // Navigate with a plain request, and every file of the page comes from
     // its server again, the copies the engine holds in memory aside.
-    void NavigateAfresh(const QString &url);
+    void navigateAfresh(const QString &url);
 
     // The control's own visibility flag: the page is shown only while it is set.
-    void SetBrowserVisible(bool visible);
-    bool BrowserVisible() const { return m_browserVisible; }
+    void setBrowserVisible(bool visible);
+    bool browserVisible() const { return m_browserVisible; }
 
     // Runs a script in the page's own world; scripts run in the order sent.
     // Nothing happens while there is no document.
-    void RunScript(const QString &script);
+    void runScript(const QString &script);
     // Runs a script in the program's own world (same document, the page's
     // globals out of reach); the callback gets its result.
-    void RunProgramScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
-    // Loads `url` as Navigate does, or as NavigateAfresh does when `afresh`. A
+    void runProgramScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
+    // Loads `url` as Navigate does, or as navigateAfresh does when `afresh`. A
     // page stuck in a script of its own cannot take a new load: one that does
     // not answer within a few seconds loses its process instead, and comes
     // back the way it does after a crash (its copies in memory go with it).
-    void NavigateOrRevive(const QString &url, bool afresh = false);
+    void navigateOrRevive(const QString &url, bool afresh = false);
 
     QWebEnginePage *page() const;
     QWebEngineView *view() const { return m_view; }
@@ -98,16 +98,16 @@ public:
     // the watch is dropped. Watching has the engine hand every request of the
     // page, its files included, to the program: a watch is held only while
     // someone waits for a request.
-    [[nodiscard]] std::unique_ptr<RequestWatch> WatchRequests();
+    [[nodiscard]] std::unique_ptr<RequestWatch> watchRequests();
 
 signals:
     void BeforeNavigate2(NavigationRequest &request);
-    void DownloadBegin();
+    void downloadBegin();
     void NavigateComplete2(bool topLevel, const QString &url);
     void DocumentComplete(bool topLevel, const QString &url);
     void DownloadComplete();
     void TitleChange(const QString &text);
-    void PopupOpened(WebBrowser *popup);
+    void popupOpened(WebBrowser *popup);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -17,7 +17,7 @@ void clearBundledPlayerStorage(QWebEngineProfile *profile)
 {
     QEventLoop loop;
     bool done = false;
-    ClearFlashPlayerStorage(profile, [&] {
+    clearFlashPlayerStorage(profile, [&] {
         done = true;
         loop.quit();
     });

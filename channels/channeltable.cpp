@@ -9,7 +9,7 @@ const ChannelEntry *FindChannelEntry(std::int32_t channel)
     return it != ChannelTable.end() && it->Channel == channel ? &*it : nullptr;
 }
 
-const std::optional<QuickLink> &LinkOf(const ChannelEntry &entry, LinkColumn column)
+const std::optional<QuickLink> &linkOf(const ChannelEntry &entry, LinkColumn column)
 {
     switch (column) {
     case LinkColumn::SiteLink:

@@ -36,4 +36,4 @@ extern const std::span<const ChannelEntry> ChannelTable;
 const ChannelEntry *FindChannelEntry(std::int32_t channel);
 
 // The cell of a row for one column; empty when the row has no such link.
-const std::optional<QuickLink> &LinkOf(const ChannelEntry &entry, LinkColumn column);
+const std::optional<QuickLink> &linkOf(const ChannelEntry &entry, LinkColumn column);

@@ -39,7 +39,7 @@ constexpr PartnerRules kDefaultRules;
 
 const std::span<const PartnerRow> PartnerRulesTable{kPartnerRows};
 
-const PartnerRules &PartnerRulesFor(std::int32_t channel)
+const PartnerRules &partnerRulesFor(std::int32_t channel)
 {
     for (const PartnerRow &row : kPartnerRows)
         if (row.channel == channel)

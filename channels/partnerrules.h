@@ -39,4 +39,4 @@ extern const std::span<const PartnerRow> PartnerRulesTable;
 
 // The rules of a channel; a channel without a row of its own has the defaults.
 // Looked up once where the channel is known, and handed on from there.
-const PartnerRules &PartnerRulesFor(std::int32_t channel);
+const PartnerRules &partnerRulesFor(std::int32_t channel);

@@ -52,7 +52,7 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     layout->addWidget(Panel2, 1);
     WebBrowser1 = new WebBrowser(profile, Panel2);
     // The window waits hidden until the hand-over: its blank page needs no page process.
-    WebBrowser1->SetLazyBlankPage(true);
+    WebBrowser1->setLazyBlankPage(true);
     buildTitleBar();
 
     Label2 = new QLabel(QStringLiteral("提示"), this);
@@ -68,7 +68,7 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     });
     connect(WebBrowser1, &WebBrowser::DocumentComplete, this, &TForm2::WebBrowser1DocumentComplete);
     connect(WebBrowser1, &WebBrowser::DownloadComplete, this, &TForm2::WebBrowser1DownloadComplete);
-    m_chrome->FollowFullScreen(WebBrowser1->page());
+    m_chrome->followFullScreen(WebBrowser1->page());
 
     Started = false;
     MaskFloatingPointExceptions();
@@ -77,7 +77,7 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
 
 void TForm2::buildTitleBar()
 {
-    const TitleBarParts bar = BuildTitleBar(Panel1);
+    const TitleBarParts bar = ::buildTitleBar(Panel1);
     Image3 = bar.picture;
     Panel3 = bar.buttonStrip;
     GraphicControl14 = bar.menu;
@@ -94,7 +94,7 @@ void TForm2::buildTitleBar()
     connect(GraphicControl15, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl15Click);
     connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl11Click);
     m_chrome = new GameChrome(this, Panel1, bar, Maximized);
-    connect(m_chrome, &GameChrome::SizeToggleRequested, this, [this] { SetWindowSize(SizeToggle); });
+    connect(m_chrome, &GameChrome::sizeToggleRequested, this, [this] { SetWindowSize(SizeToggle); });
 }
 
 void TForm2::buildMenus()
@@ -116,13 +116,13 @@ void TForm2::buildMenus()
         action->setShortcutContext(Qt::WidgetShortcut);
 
     m_tray = new GameTray(this);
-    PopupMenu2 = m_tray->Menu();
-    N6 = m_tray->ExitItem();
-    N7 = m_tray->OpenItem();
-    TrayIcon1 = m_tray->Icon();
+    PopupMenu2 = m_tray->menu();
+    N6 = m_tray->exitItem();
+    N7 = m_tray->openItem();
+    TrayIcon1 = m_tray->icon();
     connect(N6, &QAction::triggered, this, &TForm2::ExitGame);
-    connect(N8, &QAction::toggled, this, &TForm2::ApplySound);
-    connect(m_tray, &GameTray::SilencedChanged, this, &TForm2::ApplySound);
+    connect(N8, &QAction::toggled, this, &TForm2::applySound);
+    connect(m_tray, &GameTray::silencedChanged, this, &TForm2::applySound);
 }
 
 void TForm2::FormCreate()
@@ -136,16 +136,16 @@ void TForm2::FormCreate()
     // A screen smaller than the minimum still shows the whole window.
     setMinimumSize(kGameWindowMinimum.boundedTo(workArea.size()));
     // The normal size, centred in the work area, where it will be when first shown.
-    setGeometry(ComputeWindowSize(SizeNormal, false, workArea, SizeRatio).geometry);
+    setGeometry(computeWindowSize(SizeNormal, false, workArea, SizeRatio).geometry);
     GraphicControl15->hide();
-    WebBrowser1->SetBrowserVisible(false);
+    WebBrowser1->setBrowserVisible(false);
     WebBrowser1->Navigate(QStringLiteral("about:blank"));
 }
 
 void TForm2::SetWindowSize(int mode)
 {
     const WindowSizing sizing
-        = ComputeWindowSize(mode, Maximized, QRect(WorkAreaOrigin, QSize(WorkAreaWidth, WorkAreaHeight)), SizeRatio);
+        = computeWindowSize(mode, Maximized, QRect(WorkAreaOrigin, QSize(WorkAreaWidth, WorkAreaHeight)), SizeRatio);
     Maximized = sizing.maximized;
     if (sizing.resized)
         setGeometry(sizing.geometry);
@@ -166,18 +166,18 @@ TForm2::~TForm2()
     delete m_messageHook;
 }
 
-std::unique_ptr<RequestWatch> TForm2::StartGame(const GameStartRequest &request)
+std::unique_ptr<RequestWatch> TForm2::startGame(const GameStartRequest &request)
 {
-    auto watch = WebBrowser1->WatchRequests();
+    auto watch = WebBrowser1->watchRequests();
     beginGame(request);
     return watch;
 }
 
 void TForm2::beginGame(const GameStartRequest &request)
 {
-    InstallMessageHook(m_messageHook);
+    installMessageHook(m_messageHook);
     Channel = request.channel;
-    m_rules = PartnerRulesFor(Channel);
+    m_rules = partnerRulesFor(Channel);
     if (request.kind == StartKind::WithRequest) {
         Started = true;
         WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
@@ -186,10 +186,10 @@ void TForm2::beginGame(const GameStartRequest &request)
         WebBrowser1->Navigate(request.address);
         Started = true;
     }
-    ApplyStartOptions(request.address);
+    applyStartOptions(request.address);
     if (m_rules.traditionalCaptions)
-        ApplyTraditionalCaptions();
-    if (HidesClearCacheItem(request.kind, m_rules))
+        applyTraditionalCaptions();
+    if (hidesClearCacheItem(request.kind, m_rules))
         N3->setVisible(false);
 }
 
@@ -209,25 +209,25 @@ void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
     beginGame({.channel = channel, .address = address});
 }
 
-void TForm2::PrepareGamePage()
+void TForm2::prepareGamePage()
 {
-    WebBrowser1->PrepareEngine();
+    WebBrowser1->prepareEngine();
 }
 
-void TForm2::ApplyStartOptions(const QString &address)
+void TForm2::applyStartOptions(const QString &address)
 {
-    const StartOptions options = AddressOptions(m_rules, address);
+    const StartOptions options = addressOptions(m_rules, address);
     if (options.maximize)
         SetWindowSize(SizeMax);
     if (options.hideTitle)
         Label1->hide();
 }
 
-void TForm2::ApplyTraditionalCaptions()
+void TForm2::applyTraditionalCaptions()
 {
     // The texts are stored in code page 936; decoding them with the locale's
     // character set would show question marks everywhere but on a GBK system.
-    const QStringList captions = TraditionalCaptions("GBK");
+    const QStringList captions = traditionalCaptions("GBK");
     N1->setText(captions[0]);
     N2->setText(captions[1]);
     N3->setText(captions[2]);
@@ -240,11 +240,11 @@ void TForm2::WebBrowser1DocumentComplete()
 {
     if (!Started)
         return;
-    WebBrowser1->SetBrowserVisible(true);
+    WebBrowser1->setBrowserVisible(true);
     if (!WebBrowser1->Busy())
         HidePageScrollbars(WebBrowser1);
     WebBrowser1->view()->setFocus();
-    WebBrowser1->RunProgramScript(QStringLiteral("(function () {"
+    WebBrowser1->runProgramScript(QStringLiteral("(function () {"
                                                  "  if (document.body && document.body.style) {"
                                                  "    document.body.style.border = 'none';"
                                                  "    document.body.style.borderWidth = '';"
@@ -277,7 +277,7 @@ void TForm2::resizeEvent(QResizeEvent *event)
 
 void TForm2::GraphicControl11Click()
 {
-    if (ConfirmExit())
+    if (confirmExit())
         ExitGame();
 }
 
@@ -311,7 +311,7 @@ bool TForm2::AEMessage(QObject *, QEvent *event)
         WebBrowser1->page()->triggerAction(QWebEnginePage::ExitFullScreen);
         return true;
     }
-    switch (GameKeyAction(key->key(), key->modifiers(), Started)) {
+    switch (gameKeyAction(key->key(), key->modifiers(), Started)) {
     case KeyAction::Drop:
         return true;
     case KeyAction::Refresh:
@@ -329,17 +329,17 @@ bool TForm2::AEMessage(QObject *, QEvent *event)
 void TForm2::RefreshGame()
 {
     const QString address
-        = AddressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
-    if (address.isEmpty() || !RefreshesAddress(address))
+        = addressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
+    if (address.isEmpty() || !refreshesAddress(address))
         return;
     // The engine's copies in memory outlive the clean; without a fresh load the
     // player would go on seeing the old game until the program restarts.
-    WebBrowser1->NavigateOrRevive(address, std::exchange(m_cacheCleaned, false));
+    WebBrowser1->navigateOrRevive(address, std::exchange(m_cacheCleaned, false));
 }
 
 void TForm2::HideToTray()
 {
-    m_tray->HideOrShow();
+    m_tray->hideOrShow();
 }
 
 void TForm2::RestoreFromTray()
@@ -347,12 +347,12 @@ void TForm2::RestoreFromTray()
     m_tray->RestoreFromTray();
 }
 
-void TForm2::ApplySound()
+void TForm2::applySound()
 {
-    WebBrowser1->page()->setAudioMuted(N8->isChecked() || m_tray->Silenced());
+    WebBrowser1->page()->setAudioMuted(N8->isChecked() || m_tray->silenced());
 }
 
-bool TForm2::ConfirmExit()
+bool TForm2::confirmExit()
 {
     // The close button and the system's close request ask the player first,
     // except where the partner wants the game to end at once.
@@ -382,7 +382,7 @@ void TForm2::closeEvent(QCloseEvent *event)
     // A close request from the system is the close button: the game never
     // lingers without a window.
     event->ignore();
-    if (ConfirmExit())
+    if (confirmExit())
         ExitGame();
 }
 

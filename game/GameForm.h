@@ -36,12 +36,12 @@ public:
     // The game's start, from the login page's hand-over. The returned watch,
     // taken before the game's request can leave, hears of it going to the
     // network; drop it once heard, as it costs while held.
-    [[nodiscard]] std::unique_ptr<RequestWatch> StartGame(const GameStartRequest &request);
+    [[nodiscard]] std::unique_ptr<RequestWatch> startGame(const GameStartRequest &request);
     void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
                               const QString &headers);
     void StartGameAtUrl(std::int32_t channel, const QString &address);
     // Starts the game page's engine process ahead of the start.
-    void PrepareGamePage();
+    void prepareGamePage();
 
     void SetWindowSize(int mode);
     void FitBrowserToPanel();
@@ -92,7 +92,7 @@ public:
     float SizeRatio = 0.0f;
 
     // The title bar, its drag and its refresh throttle.
-    const GameChrome &Chrome() const { return *m_chrome; }
+    const GameChrome &chrome() const { return *m_chrome; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -104,18 +104,18 @@ private:
     void FormCreate();
     void beginGame(const GameStartRequest &request);
     void FormResize();
-    void ApplyStartOptions(const QString &address);
-    void ApplyTraditionalCaptions();
+    void applyStartOptions(const QString &address);
+    void applyTraditionalCaptions();
     void WebBrowser1DocumentComplete();
     void WebBrowser1DownloadComplete();
     // The page is silent while the player has muted it or the game is hidden.
-    void ApplySound();
+    void applySound();
     void GraphicControl11Click();
     void GraphicControl12Click();
     void GraphicControl13Click();
     void GraphicControl14Click();
     void GraphicControl15Click();
-    bool ConfirmExit();
+    bool confirmExit();
 
     MessageHook *m_messageHook;
     GameChrome *m_chrome;

@@ -1,6 +1,6 @@
 #include "game/framehittest.h"
 
-FrameHit HitTestFrame(int x, int y, const QRect &window, bool maximized)
+FrameHit hitTestFrame(int x, int y, const QRect &window, bool maximized)
 {
     const int l = window.x(), t = window.y(), w = window.width(), h = window.height();
     const bool right = x >= l + w - 2;

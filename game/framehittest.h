@@ -20,4 +20,4 @@ enum class FrameHit {
 // x, y: the pointer in screen coordinates (negative left of or above the
 // primary monitor); window: the window's screen geometry. The first rule that
 // holds wins; the caption zone only while the window is not maximised.
-FrameHit HitTestFrame(int x, int y, const QRect &window, bool maximized);
+FrameHit hitTestFrame(int x, int y, const QRect &window, bool maximized);

@@ -91,7 +91,7 @@ TGraphicControl1 *titleButton(QWidget *strip, const char *name, int left)
 
 } // namespace
 
-TitleBarParts BuildTitleBar(QWidget *bar)
+TitleBarParts buildTitleBar(QWidget *bar)
 {
     TitleBarParts parts;
     auto *row = new QHBoxLayout(bar);
@@ -141,10 +141,10 @@ GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &
     m_logoPanel->installEventFilter(this);
 }
 
-void GameChrome::FollowFullScreen(QWebEnginePage *page)
+void GameChrome::followFullScreen(QWebEnginePage *page)
 {
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    connect(page, &QWebEnginePage::fullScreenRequested, this, &GameChrome::HandleFullScreenRequest);
+    connect(page, &QWebEnginePage::fullScreenRequested, this, &GameChrome::handleFullScreenRequest);
 }
 
 bool GameChrome::eventFilter(QObject *watched, QEvent *event)
@@ -169,7 +169,7 @@ void GameChrome::TitleBarWndProc(QEvent *event)
     if (event->type() != QEvent::Paint)
         return;
     const std::uint32_t now = tickCount();
-    if (!TitleBarRefreshDue(now, m_lastRefresh))
+    if (!titleBarRefreshDue(now, m_lastRefresh))
         return;
     m_lastRefresh = now;
     ++m_refreshes;
@@ -205,7 +205,7 @@ bool GameChrome::titleBarMouse(QEvent *event)
     case QEvent::MouseButtonDblClick:
         m_dragArmed = false;
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            emit SizeToggleRequested();
+            emit sizeToggleRequested();
         break;
     default:
         return false;
@@ -227,7 +227,7 @@ void GameChrome::frameMouse(QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return;
         const QPoint at = mouse->globalPosition().toPoint();
-        const FrameHit hit = HitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_maximized);
+        const FrameHit hit = hitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_maximized);
         if (hit == FrameHit::Caption)
             armDrag(at);
         else if (const Qt::Edges edges = edgesOf(hit))
@@ -241,7 +241,7 @@ void GameChrome::frameMouse(QEvent *event)
             m_window->move(at - m_dragStart);
             return;
         }
-        m_window->setCursor(cursorOf(HitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_maximized)));
+        m_window->setCursor(cursorOf(hitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_maximized)));
         return;
     }
     case QEvent::MouseButtonRelease:
@@ -262,7 +262,7 @@ void GameChrome::armDrag(const QPoint &pointer)
         m_window->windowHandle()->startSystemMove();
 }
 
-void GameChrome::HandleFullScreenRequest(QWebEngineFullScreenRequest request)
+void GameChrome::handleFullScreenRequest(QWebEngineFullScreenRequest request)
 {
     request.accept();
     if (request.toggleOn() == m_window->isFullScreen())

@@ -32,7 +32,7 @@ struct TitleBarParts {
 
 // Fills the title bar: its picture, the button strip at the right and the
 // logo panel with the page's title over the picture's left end.
-TitleBarParts BuildTitleBar(QWidget *bar);
+TitleBarParts buildTitleBar(QWidget *bar);
 
 // Drives the chrome of a frameless window: the left button on the title bar
 // drags the window unless it is maximised, a double-click there toggles its
@@ -46,13 +46,13 @@ public:
     GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized);
 
     // The page's full-screen requests fill the screen without the title bar.
-    void FollowFullScreen(QWebEnginePage *page);
+    void followFullScreen(QWebEnginePage *page);
 
     // How often the bar has been force-refreshed.
-    int TitleBarRefreshes() const { return m_refreshes; }
+    int titleBarRefreshes() const { return m_refreshes; }
 
 signals:
-    void SizeToggleRequested();
+    void sizeToggleRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,7 +62,7 @@ private:
     bool titleBarMouse(QEvent *event);
     void frameMouse(QEvent *event);
     void armDrag(const QPoint &pointer);
-    void HandleFullScreenRequest(QWebEngineFullScreenRequest request);
+    void handleFullScreenRequest(QWebEngineFullScreenRequest request);
 
     QWidget *m_window;
     QWidget *m_titleBar;

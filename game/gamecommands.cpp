@@ -2,7 +2,7 @@
 
 #include <QString>
 
-KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
+KeyAction gameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
 {
     if (key == Qt::Key_N && (modifiers & Qt::ControlModifier))
         return KeyAction::Drop;
@@ -16,7 +16,7 @@ KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
     return KeyAction::Pass;
 }
 
-HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized)
+HideShowStep hideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized)
 {
     if (!windowVisible)
         return HideShowStep::RestoreFromTray;
@@ -25,12 +25,12 @@ HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool window
     return windowMinimized ? HideShowStep::RestoreMinimized : HideShowStep::Minimize;
 }
 
-bool RefreshesAddress(const QString &address)
+bool refreshesAddress(const QString &address)
 {
     return !address.contains(QLatin1String("about:blank"), Qt::CaseSensitive);
 }
 
-QString AddressToRefresh(const QString &location, const QString &requested)
+QString addressToRefresh(const QString &location, const QString &requested)
 {
     return location.isEmpty() ? requested : location;
 }

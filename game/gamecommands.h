@@ -12,7 +12,7 @@ enum class KeyAction {
     HideOrShow, // F9: to the tray and back
 };
 
-KeyAction GameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started);
+KeyAction gameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started);
 
 // How hiding and showing the game window is done.
 enum class HideShowStep {
@@ -22,18 +22,18 @@ enum class HideShowStep {
     RestoreMinimized, // back from the taskbar
 };
 
-HideShowStep HideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized);
+HideShowStep hideShowStepFor(bool trayAvailable, bool windowVisible, bool windowMinimized);
 
 // RefreshGame reloads the current address unless it is the blank page.
-bool RefreshesAddress(const QString &address);
+bool refreshesAddress(const QString &address);
 // The address RefreshGame reloads: the page's own, or, while the first page
 // has not arrived (a server that stalls or fails), the one asked for.
-QString AddressToRefresh(const QString &location, const QString &requested);
+QString addressToRefresh(const QString &location, const QString &requested);
 
 // The title bar is force-refreshed at most once per interval; ticks are
 // milliseconds compared modulo 2^32.
 inline constexpr std::uint32_t kTitleBarRefreshIntervalMs = 100;
-inline bool TitleBarRefreshDue(std::uint32_t now, std::uint32_t lastRefresh)
+inline bool titleBarRefreshDue(std::uint32_t now, std::uint32_t lastRefresh)
 {
     return static_cast<std::uint32_t>(now - lastRefresh) >= kTitleBarRefreshIntervalMs;
 }

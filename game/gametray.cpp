@@ -23,9 +23,9 @@ GameTray::GameTray(QWidget *window) : QObject(window), m_window(window)
     window->installEventFilter(this);
 }
 
-void GameTray::HideOrShow()
+void GameTray::hideOrShow()
 {
-    switch (HideShowStepFor(QSystemTrayIcon::isSystemTrayAvailable(), m_window->isVisible(), m_window->isMinimized())) {
+    switch (hideShowStepFor(QSystemTrayIcon::isSystemTrayAvailable(), m_window->isVisible(), m_window->isMinimized())) {
     case HideShowStep::HideToTray:
         setSilenced(true);
         m_icon->show();
@@ -56,7 +56,7 @@ void GameTray::RestoreFromTray()
 
 bool GameTray::eventFilter(QObject *, QEvent *event)
 {
-    // A minimised window may come back through the taskbar, without HideOrShow.
+    // A minimised window may come back through the taskbar, without hideOrShow.
     if (event->type() == QEvent::WindowStateChange && !m_window->isMinimized())
         setSilenced(false);
     return false;
@@ -67,5 +67,5 @@ void GameTray::setSilenced(bool silenced)
     if (silenced == m_silenced)
         return;
     m_silenced = silenced;
-    emit SilencedChanged();
+    emit silencedChanged();
 }

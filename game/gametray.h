@@ -17,22 +17,22 @@ class GameTray : public QObject
 public:
     explicit GameTray(QWidget *window);
 
-    QSystemTrayIcon *Icon() const { return m_icon; } // TrayIcon1
-    QMenu *Menu() const { return m_menu; }           // PopupMenu2
-    QAction *ExitItem() const { return m_exit; }     // N6
-    QAction *OpenItem() const { return m_open; }     // N7
+    QSystemTrayIcon *icon() const { return m_icon; } // TrayIcon1
+    QMenu *menu() const { return m_menu; }           // PopupMenu2
+    QAction *exitItem() const { return m_exit; }     // N6
+    QAction *openItem() const { return m_open; }     // N7
 
     // Hides the shown window, brings the hidden or minimised one back: one
-    // decision (HideShowStepFor) for the menu item and the key.
-    void HideOrShow();
+    // decision (hideShowStepFor) for the menu item and the key.
+    void hideOrShow();
     void RestoreFromTray();
 
-    // Whether the window is out of sight by HideOrShow: a boss key silences
+    // Whether the window is out of sight by hideOrShow: a boss key silences
     // the game too, until the window is back, from the tray or the taskbar.
-    bool Silenced() const { return m_silenced; }
+    bool silenced() const { return m_silenced; }
 
 signals:
-    void SilencedChanged();
+    void silencedChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,7 +7,7 @@ namespace {
 QPointer<QObject> installedHook;
 }
 
-void InstallMessageHook(QObject *hook)
+void installMessageHook(QObject *hook)
 {
     if (installedHook == hook)
         return;
@@ -18,7 +18,7 @@ void InstallMessageHook(QObject *hook)
         QCoreApplication::instance()->installEventFilter(hook);
 }
 
-QObject *InstalledMessageHook()
+QObject *installedMessageHook()
 {
     return installedHook;
 }

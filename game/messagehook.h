@@ -6,8 +6,8 @@
 // The application's message hook: one application-wide event filter at a
 // time. Installing a hook removes the one installed before (the launcher's
 // until the hand-over, the game window's after it).
-void InstallMessageHook(QObject *hook);
-QObject *InstalledMessageHook();
+void installMessageHook(QObject *hook);
+QObject *installedMessageHook();
 
 // A hook that hands every event of the application to a function; the event
 // is dropped when the function answers true.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-StartOptions AddressOptions(const PartnerRules &rules, const QString &address)
+StartOptions addressOptions(const PartnerRules &rules, const QString &address)
 {
     if (rules.startsMaximisedWithoutTitle)
         return {true, true};
@@ -12,12 +12,12 @@ StartOptions AddressOptions(const PartnerRules &rules, const QString &address)
             address.contains(QLatin1String("titlemode=hide"), Qt::CaseSensitive)};
 }
 
-bool HidesClearCacheItem(StartKind kind, const PartnerRules &rules)
+bool hidesClearCacheItem(StartKind kind, const PartnerRules &rules)
 {
     return kind == StartKind::WithRequest ? !rules.keepsClearCacheOnRequestStart : !rules.keepsClearCacheOnAddressStart;
 }
 
-QStringList TraditionalCaptions(const char *codePage)
+QStringList traditionalCaptions(const char *codePage)
 {
     // 刷新, 隱藏/顯示, 清理快取, 退出, 打開, 靜音 in code page 936.
     static constexpr std::string_view kCaptions[] = {

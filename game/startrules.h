@@ -34,11 +34,11 @@ struct StartOptions {
 // A channel whose partner rules say so always maximises and hides the title;
 // elsewhere the options "windowsize=max" and "titlemode=hide" count wherever
 // they occur in the address, letter case exact.
-StartOptions AddressOptions(const PartnerRules &rules, const QString &address);
+StartOptions addressOptions(const PartnerRules &rules, const QString &address);
 
 // Whether the start hides the clear-cache item N3, by the channel's partner rules.
-bool HidesClearCacheItem(StartKind kind, const PartnerRules &rules);
+bool hidesClearCacheItem(StartKind kind, const PartnerRules &rules);
 
 // The Traditional Chinese captions of N1, N2, N3, N6 and N7, decoded from the GBK bytes
 // they are kept in with the given code page.
-QStringList TraditionalCaptions(const char *codePage);
+QStringList traditionalCaptions(const char *codePage);

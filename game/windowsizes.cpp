@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-int ScaledLength(int length, float ratio)
+int scaledLength(int length, float ratio)
 {
     return static_cast<int>(std::trunc(static_cast<long double>(length) * static_cast<long double>(ratio)));
 }
 
-WindowSizing ComputeWindowSize(int mode, bool maximized, const QRect &workArea, float ratio, QSize minimum)
+WindowSizing computeWindowSize(int mode, bool maximized, const QRect &workArea, float ratio, QSize minimum)
 {
     if (mode == SizeToggle)
         mode = maximized ? SizeNormal : SizeMax;
@@ -15,7 +15,7 @@ WindowSizing ComputeWindowSize(int mode, bool maximized, const QRect &workArea, 
     result.maximized = maximized;
     const QSize smallest = minimum.boundedTo(workArea.size());
     if (mode == SizeNormal) {
-        const QSize size = QSize(ScaledLength(workArea.width(), ratio), ScaledLength(workArea.height(), ratio))
+        const QSize size = QSize(scaledLength(workArea.width(), ratio), scaledLength(workArea.height(), ratio))
                                .expandedTo(smallest)
                                .boundedTo(workArea.size());
         // Centred in the work area.

@@ -15,7 +15,7 @@ inline const QSize kGameWindowMinimum(800, 600);
 
 // length × ratio, formed in extended precision from the integer and the
 // single-precision factor, truncated toward zero.
-int ScaledLength(int length, float ratio);
+int scaledLength(int length, float ratio);
 
 // The outcome of SetWindowSize: the new maximised flag and, when the mode
 // changes the size, the window's geometry on the screen (the minimum size
@@ -26,5 +26,5 @@ struct WindowSizing {
     QRect geometry;
 };
 
-WindowSizing ComputeWindowSize(int mode, bool maximized, const QRect &workArea, float ratio,
+WindowSizing computeWindowSize(int mode, bool maximized, const QRect &workArea, float ratio,
                                QSize minimum = kGameWindowMinimum);

@@ -63,7 +63,7 @@ Qt::Edges edgesOf(LauncherHit hit)
 } // namespace
 
 TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_rules(PartnerRulesFor(channel))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_rules(partnerRulesFor(channel))
 {
     Q_INIT_RESOURCE(launcher);
 
@@ -90,7 +90,7 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     const QPixmap background = LoadArtwork(backgroundPath);
     Image1->setPixmap(background);
     // The shape is in window coordinates: the 1x picture's pixels, decoded once where they are the same.
-    setMask(OpaqueRegion(background.devicePixelRatio() == 1 ? background.toImage() : QImage(backgroundPath)));
+    setMask(opaqueRegion(background.devicePixelRatio() == 1 ? background.toImage() : QImage(backgroundPath)));
     if (!WindowSystemCutsShapes(QGuiApplication::platformName(), InWaylandSession()))
         setAttribute(Qt::WA_TranslucentBackground);
 
@@ -98,7 +98,7 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     WebBrowser1 = new WebBrowser(profile, Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
     m_handOver = new GameHandOver(this, WebBrowser1);
-    connect(m_handOver, &GameHandOver::LauncherLeft, this, &TForm1::LetGoOfWindow);
+    connect(m_handOver, &GameHandOver::launcherLeft, this, &TForm1::letGoOfWindow);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);
     Panel_CloseBtn = MakePanel(this, buttonPanel, QRect(1050, 60, 36, 36));
@@ -141,7 +141,7 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     FormCreate();
 }
 
-void TForm1::LetGoOfWindow()
+void TForm1::letGoOfWindow()
 {
     Image1->clear();
     destroy();
@@ -154,7 +154,7 @@ void TForm1::setGameWindow(TForm2 *gameWindow)
 
 void TForm1::FormCreate()
 {
-    InstallMessageHook(this);
+    installMessageHook(this);
     WebBrowser1->Navigate(QStringLiteral("about:blank"));
     Edit1->hide();
     Button1->hide();
@@ -211,7 +211,7 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !windowHandle())
         return;
     const QPoint at = event->globalPosition().toPoint();
-    const LauncherHit hit = LauncherHitTest(at.x(), at.y(), x(), y(), width(), height());
+    const LauncherHit hit = launcherHitTest(at.x(), at.y(), x(), y(), width(), height());
     // A system move, which every manager follows: no double-click here that the lost release could cost.
     if (hit == LauncherHit::Caption)
         windowHandle()->startSystemMove();
@@ -234,23 +234,23 @@ void TForm1::Button1Click()
 
 void TForm1::RunPageScript(const QString &script)
 {
-    WebBrowser1->RunScript(script);
+    WebBrowser1->runScript(script);
 }
 
 bool TForm1::handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
                              bool topLevel) const
 {
-    const HandOverRefusal refusal = CheckHandOver(handOver, source, maker, topLevel, QUrl(WebBrowser1->LocationURL()));
+    const HandOverRefusal refusal = checkHandOver(handOver, source, maker, topLevel, QUrl(WebBrowser1->LocationURL()));
     if (refusal == HandOverRefusal::None)
         return true;
-    qWarning().noquote() << HandOverRefusalNote(refusal, handOver.start.address);
+    qWarning().noquote() << handOverRefusalNote(refusal, handOver.start.address);
     return false;
 }
 
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
     const auto handOver
-        = HandOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers);
+        = handOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers);
     if (!handOver)
         return;
     if (handOverAllowed(*handOver, request.Source, request.SourceOrigin, request.TopLevel))
@@ -261,13 +261,13 @@ void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 
 void TForm1::WebBrowser1NavigateComplete2(bool topLevel, const QString &url)
 {
-    if (ShowsLoadingNotice(LoadingNoticePending, url, WebBrowser1->LocationURL())) {
+    if (showsLoadingNotice(LoadingNoticePending, url, WebBrowser1->LocationURL())) {
         for (const QString &script : kLoadingNotice)
             RunPageScript(script);
         LoadingNoticePending = false;
         return;
     }
-    if (const auto handOver = HandOverOnCompletion(ChannelId, url);
+    if (const auto handOver = handOverOnCompletion(ChannelId, url);
         handOver && handOverAllowed(*handOver, NavigationSource::Page, QUrl(url), topLevel))
         m_handOver->Run(*handOver);
 }
@@ -285,7 +285,7 @@ void TForm1::WebBrowser1DocumentComplete()
     // Once the partner's page is up: a second page process starting while
     // the login page still loads (after the first blank page) slows it down.
     if (WebBrowser1->LocationURL() != QLatin1String("about:blank"))
-        m_handOver->PrepareGamePage();
+        m_handOver->prepareGamePage();
 }
 
 void TForm1::WebBrowser1DownloadComplete()
@@ -303,14 +303,14 @@ void TForm1::WebBrowser1TitleChange(const QString &text)
 
 void TForm1::OpenQuickLink(LinkColumn column)
 {
-    const QuickLinkAction action = QuickLinkActionFor(ChannelId, column);
+    const QuickLinkAction action = quickLinkActionFor(ChannelId, column);
     switch (action.kind) {
     case QuickLinkAction::Shell:
         ShellOpen(action.address);
         break;
     case QuickLinkAction::PageScript:
         // In the program's own world, where the page cannot replace window.open.
-        WebBrowser1->RunProgramScript(action.script);
+        WebBrowser1->runProgramScript(action.script);
         break;
     case QuickLinkAction::Navigate:
         WebBrowser1->Navigate(QString::fromUtf8(action.address.data(), qsizetype(action.address.size())));

@@ -27,7 +27,7 @@ class WebBrowser;
 // Process-wide state, set by the launcher's constructor.
 extern std::int32_t ChannelId;    // the build's partner channel; 0 is the test mode
 extern bool LoadingNoticePending; // the first blank page still needs its loading notice
-// GameStarted is the hand-over's (HandOver()).
+// GameStarted is the hand-over's (handOver()).
 
 // The launcher: a frameless window shaped by its background picture, showing
 // the channel's login page, a close button and four quick-link buttons. It is
@@ -43,7 +43,7 @@ public:
     // launcher is shown.
     void setGameWindow(TForm2 *gameWindow);
     // The login page's hand-over to the game window, which knows whether it has run.
-    const GameHandOver &HandOver() const { return *m_handOver; }
+    const GameHandOver &handOver() const { return *m_handOver; }
 
     WebBrowser *WebBrowser1;
     QFrame *Panel1; // frame of the browser control
@@ -65,7 +65,7 @@ public:
     void FormCreate();
     // After the hand-over: the background picture and the window's own
     // drawing surface are let go, a few megabytes for the rest of the run.
-    void LetGoOfWindow();
+    void letGoOfWindow();
     // The application-wide message filter until the hand-over; true drops the event.
     bool AEMessage(QObject *target, QEvent *event);
     void GraphicControl11Click();

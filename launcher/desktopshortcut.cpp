@@ -26,7 +26,7 @@ bool isContinuationByte(char c)
 
 } // namespace
 
-std::string ShortcutNameFromProgramPath(std::string_view programPath, std::string_view executableExtension)
+std::string shortcutNameFromProgramPath(std::string_view programPath, std::string_view executableExtension)
 {
     const size_t separator = programPath.rfind('/');
     std::string_view name = separator == std::string_view::npos ? programPath : programPath.substr(separator + 1);
@@ -41,24 +41,24 @@ std::string ShortcutNameFromProgramPath(std::string_view programPath, std::strin
     return std::string(name);
 }
 
-std::string ProgramFolderOf(std::string_view programPath)
+std::string programFolderOf(std::string_view programPath)
 {
     const size_t separator = programPath.rfind('/');
     return std::string(separator == std::string_view::npos ? std::string_view() : programPath.substr(0, separator));
 }
 
-bool SameFolder(const std::string &a, const std::string &b)
+bool sameFolder(const std::string &a, const std::string &b)
 {
     return std::strcoll(a.c_str(), b.c_str()) == 0;
 }
 
-std::string DesktopShortcutName(const PartnerRules &rules, std::string_view programPath, const std::string &desktopDir)
+std::string desktopShortcutName(const PartnerRules &rules, std::string_view programPath, const std::string &desktopDir)
 {
-    if (SameFolder(ProgramFolderOf(programPath), desktopDir))
+    if (sameFolder(programFolderOf(programPath), desktopDir))
         return {};
     if (const char *name = rules.desktopShortcutName)
         return name;
-    return ShortcutNameFromProgramPath(programPath, kExecutableExtension);
+    return shortcutNameFromProgramPath(programPath, kExecutableExtension);
 }
 
 void CreateDesktopShortcut(const PartnerRules &rules)
@@ -70,7 +70,7 @@ void CreateDesktopShortcut(const PartnerRules &rules)
     const std::string programs = ProgramsDirectory();
     const std::string startup = StartupDirectory();
 
-    const std::string name = DesktopShortcutName(rules, program, desktop);
+    const std::string name = desktopShortcutName(rules, program, desktop);
     if (name.empty())
         return;
     // Each call skips a file that is already there, so the first that saves

@@ -13,14 +13,14 @@ void CreateDesktopShortcut(const PartnerRules &rules);
 
 // The program file's name (after the last separator) without the platform's
 // executable extension, cut to its first 200 bytes, never inside a character.
-std::string ShortcutNameFromProgramPath(std::string_view programPath, std::string_view executableExtension);
+std::string shortcutNameFromProgramPath(std::string_view programPath, std::string_view executableExtension);
 
 // The program path before its last separator.
-std::string ProgramFolderOf(std::string_view programPath);
+std::string programFolderOf(std::string_view programPath);
 
 // Folders compare by the user locale's collation, so letter case counts.
-bool SameFolder(const std::string &a, const std::string &b);
+bool sameFolder(const std::string &a, const std::string &b);
 
 // The name of the shortcut this start makes, or empty when it makes none: the
 // program runs from the desktop folder itself, or its file gives no name.
-std::string DesktopShortcutName(const PartnerRules &rules, std::string_view programPath, const std::string &desktopDir);
+std::string desktopShortcutName(const PartnerRules &rules, std::string_view programPath, const std::string &desktopDir);

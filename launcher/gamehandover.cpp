@@ -19,10 +19,10 @@ GameHandOver::GameHandOver(QWidget *launcher, WebBrowser *loginPage)
 {
 }
 
-void GameHandOver::PrepareGamePage()
+void GameHandOver::prepareGamePage()
 {
     if (m_gameWindow)
-        m_gameWindow->PrepareGamePage();
+        m_gameWindow->prepareGamePage();
 }
 
 void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *navigation)
@@ -32,7 +32,7 @@ void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *naviga
     leaveLoginPage();
     if (request.claim == ClaimStep::AfterLeaving)
         claim(navigation);
-    swapWindows(m_gameWindow->StartGame(request.start));
+    swapWindows(m_gameWindow->startGame(request.start));
 }
 
 void GameHandOver::claim(NavigationRequest *navigation)
@@ -70,11 +70,11 @@ void GameHandOver::swapWindows(std::unique_ptr<RequestWatch> gameRequest)
         m_launcher->hide();
         m_gameWindow->show();
         // The launcher stays hidden for the rest of the run.
-        m_loginPage->Discard();
-        emit LauncherLeft();
+        m_loginPage->discard();
+        emit launcherLeft();
     };
     m_gameRequest = gameRequest.release();
     m_gameRequest->setParent(this);
-    connect(m_gameRequest, &RequestWatch::Sent, this, swap);
+    connect(m_gameRequest, &RequestWatch::sent, this, swap);
     QTimer::singleShot(kGameWindowWaitMs, this, swap);
 }

@@ -27,7 +27,7 @@ public:
 
     // The login page is up: the game page's process can start now rather than
     // at the hand-over, where it would hold up the game's first request.
-    void PrepareGamePage();
+    void prepareGamePage();
 
     // navigation: the login page's navigation that the request claims, if it
     // claims one.
@@ -39,7 +39,7 @@ public:
 
 signals:
     // The game window has replaced the launcher, which is not shown again.
-    void LauncherLeft();
+    void launcherLeft();
 
 private:
     void claim(NavigationRequest *navigation);

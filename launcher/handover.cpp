@@ -7,46 +7,46 @@ namespace {
 constexpr std::size_t kLoadGamePrefixBytes = 1 + LoadGameMarker.size();
 }
 
-bool HasLoadGameMarker(std::string_view address)
+bool hasLoadGameMarker(std::string_view address)
 {
     return address.find(LoadGameMarker) != std::string_view::npos;
 }
 
-HandOverKind HandOverBeforeNavigate(std::string_view address)
+HandOverKind handOverBeforeNavigate(std::string_view address)
 {
-    if (HasLoadGameMarker(address))
+    if (hasLoadGameMarker(address))
         return HandOverKind::LoadGame;
     if (address.find(OpenModeMarker) != std::string_view::npos)
         return HandOverKind::OpenMode;
     return HandOverKind::None;
 }
 
-std::string GameAddressOf(std::string_view address)
+std::string gameAddressOf(std::string_view address)
 {
     if (address.size() <= kLoadGamePrefixBytes)
         return {};
     return std::string(address.substr(kLoadGamePrefixBytes));
 }
 
-bool ShowsLoadingNotice(bool pending, std::string_view completed, std::string_view page)
+bool showsLoadingNotice(bool pending, std::string_view completed, std::string_view page)
 {
     return pending && completed == "about:blank" && page == "about:blank";
 }
 
-bool ShowsLoadingNotice(bool pending, const QString &completed, const QString &page)
+bool showsLoadingNotice(bool pending, const QString &completed, const QString &page)
 {
-    return ShowsLoadingNotice(pending, std::string_view(ToAnsi(completed)), std::string_view(ToAnsi(page)));
+    return showsLoadingNotice(pending, std::string_view(ToAnsi(completed)), std::string_view(ToAnsi(page)));
 }
 
-std::optional<HandOverRequest> HandOverBeforeNavigate(std::int32_t channel, const QString &url, int flags,
+std::optional<HandOverRequest> handOverBeforeNavigate(std::int32_t channel, const QString &url, int flags,
                                                       const QByteArray &postData, const QString &headers)
 {
     const std::string address = ToAnsi(url);
-    switch (HandOverBeforeNavigate(address)) {
+    switch (handOverBeforeNavigate(address)) {
     case HandOverKind::LoadGame:
         return HandOverRequest{ClaimStep::AfterLeaving,
                                {.channel = channel,
-                                .address = FromAnsi(GameAddressOf(address)),
+                                .address = FromAnsi(gameAddressOf(address)),
                                 .kind = StartKind::WithRequest,
                                 .flags = flags,
                                 .postData = postData,
@@ -59,19 +59,19 @@ std::optional<HandOverRequest> HandOverBeforeNavigate(std::int32_t channel, cons
     return std::nullopt;
 }
 
-std::optional<HandOverRequest> HandOverOnCompletion(std::int32_t channel, const QString &url)
+std::optional<HandOverRequest> handOverOnCompletion(std::int32_t channel, const QString &url)
 {
     const std::string address = ToAnsi(url);
-    if (!HasLoadGameMarker(address))
+    if (!hasLoadGameMarker(address))
         return std::nullopt;
-    return HandOverRequest{ClaimStep::Never, {.channel = channel, .address = FromAnsi(GameAddressOf(address))}};
+    return HandOverRequest{ClaimStep::Never, {.channel = channel, .address = FromAnsi(gameAddressOf(address))}};
 }
 
-HandOverRefusal CheckHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
+HandOverRefusal checkHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
                               const QUrl &topPage)
 {
     const QString &game = request.start.address;
-    if (!game.isEmpty() && !IsWebAddress(QUrl(game)))
+    if (!game.isEmpty() && !isWebAddress(QUrl(game)))
         return HandOverRefusal::Scheme;
     switch (source) {
     case NavigationSource::Program:
@@ -81,20 +81,20 @@ HandOverRefusal CheckHandOver(const HandOverRequest &request, NavigationSource s
     case NavigationSource::Page:
         break;
     }
-    if (!topLevel && !SameSite(maker, topPage))
+    if (!topLevel && !sameSite(maker, topPage))
         return HandOverRefusal::Maker;
     const bool resent = request.claim == ClaimStep::BeforeLeaving || !request.start.postData.isEmpty();
-    if (resent && !game.isEmpty() && !SameSite(QUrl(game), maker))
+    if (resent && !game.isEmpty() && !sameSite(QUrl(game), maker))
         return HandOverRefusal::Site;
     return HandOverRefusal::None;
 }
 
-QString HandOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress)
+QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress)
 {
     switch (refusal) {
     case HandOverRefusal::Scheme:
         return QStringLiteral("Veldmoor: the hand-over to a game address of scheme %1 was refused.")
-            .arg(SchemeOf(gameAddress));
+            .arg(schemeOf(gameAddress));
     case HandOverRefusal::Maker:
         return QStringLiteral("Veldmoor: a hand-over from a frame of another site was refused.");
     case HandOverRefusal::Site:

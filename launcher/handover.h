@@ -24,21 +24,21 @@ enum class HandOverKind { None, LoadGame, OpenMode };
 
 // What an address asks for before it is navigated: a load-game link wins over
 // the open mode.
-HandOverKind HandOverBeforeNavigate(std::string_view address);
+HandOverKind handOverBeforeNavigate(std::string_view address);
 
-bool HasLoadGameMarker(std::string_view address);
+bool hasLoadGameMarker(std::string_view address);
 
 // The game address of a load-game link: the address without its first 18
 // bytes (one character and the marker), wherever the marker was found.
-std::string GameAddressOf(std::string_view address);
+std::string gameAddressOf(std::string_view address);
 
 // Whether a completed navigation brings the loading notice: only the first
 // blank page's own completion, while the notice is pending. A blank frame of
 // a partner's page never does: the notice would be written over that page.
-bool ShowsLoadingNotice(bool pending, std::string_view completed, std::string_view page);
+bool showsLoadingNotice(bool pending, std::string_view completed, std::string_view page);
 
 // The same, on the addresses as the browser control gives them.
-bool ShowsLoadingNotice(bool pending, const QString &completed, const QString &page);
+bool showsLoadingNotice(bool pending, const QString &completed, const QString &page);
 
 // When a hand-over claims the login page's navigation: cancels it and sets
 // GameStarted. Only a navigation not yet made can be claimed.
@@ -58,13 +58,13 @@ struct HandOverRequest {
 // (re-sending its flags, post data and headers for a load-game link), or none.
 // Characters of the address outside the system code page reach the game
 // address replaced.
-std::optional<HandOverRequest> HandOverBeforeNavigate(std::int32_t channel, const QString &url, int flags,
+std::optional<HandOverRequest> handOverBeforeNavigate(std::int32_t channel, const QString &url, int flags,
                                                       const QByteArray &postData, const QString &headers);
 
 // The hand-over a completed navigation asks for: a load-game link that was
 // not cancelled starts the game at its game address; the open mode does not
 // count here.
-std::optional<HandOverRequest> HandOverOnCompletion(std::int32_t channel, const QString &url);
+std::optional<HandOverRequest> handOverOnCompletion(std::int32_t channel, const QString &url);
 
 // Why a hand-over does not go ahead.
 enum class HandOverRefusal {
@@ -81,8 +81,8 @@ enum class HandOverRefusal {
 // again carries no more than the frame could send itself: its post data, and
 // an open-mode address, go only to the frame's own site. On completion, the
 // completed document is the maker.
-HandOverRefusal CheckHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
+HandOverRefusal checkHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
                               const QUrl &topPage);
 
 // The one line a refusal leaves in the log.
-QString HandOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress);
+QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress);

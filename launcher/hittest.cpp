@@ -1,6 +1,6 @@
 #include "launcher/hittest.h"
 
-LauncherHit LauncherHitTest(int x, int y, int left, int top, int width, int height)
+LauncherHit launcherHitTest(int x, int y, int left, int top, int width, int height)
 {
     const bool right = x >= left + width - 2;
     const bool bottom = y >= top + height - 2;

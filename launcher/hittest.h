@@ -6,4 +6,4 @@
 // its right and bottom edges included, drags the window like a caption bar.
 enum class LauncherHit { Outside, Caption, Right, Bottom, BottomRight };
 
-LauncherHit LauncherHitTest(int x, int y, int left, int top, int width, int height);
+LauncherHit launcherHitTest(int x, int y, int left, int top, int width, int height);

@@ -2,7 +2,7 @@
 
 #include "browser/addresspolicy.h"
 
-QString WindowOpenScript(std::string_view address)
+QString windowOpenScript(std::string_view address)
 {
     QString literal;
     for (const QChar c : QString::fromUtf8(address.data(), qsizetype(address.size()))) {
@@ -34,25 +34,25 @@ QString WindowOpenScript(std::string_view address)
                "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
 }
 
-QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column)
+QuickLinkAction quickLinkActionFor(std::int32_t channel, LinkColumn column)
 {
     const ChannelEntry *entry = FindChannelEntry(channel);
     if (!entry)
         return {};
-    const std::optional<QuickLink> &link = LinkOf(*entry, column);
+    const std::optional<QuickLink> &link = linkOf(*entry, column);
     if (!link)
         return {};
     // A link opened through a page goes only to the web. The desktop opens
     // what the build's own table names, a partner's messenger link among them:
     // no page has a say in it.
     if (link->Mode != LinkOpenMode::OpenInShell
-        && !IsWebAddress(QUrl(QString::fromUtf8(link->Address.data(), qsizetype(link->Address.size())))))
+        && !isWebAddress(QUrl(QString::fromUtf8(link->Address.data(), qsizetype(link->Address.size())))))
         return {};
     switch (link->Mode) {
     case LinkOpenMode::OpenInShell:
         return {QuickLinkAction::Shell, link->Address, {}};
     case LinkOpenMode::OpenByPageScript:
-        return {QuickLinkAction::PageScript, {}, WindowOpenScript(link->Address)};
+        return {QuickLinkAction::PageScript, {}, windowOpenScript(link->Address)};
     case LinkOpenMode::OpenInLauncher:
         return {QuickLinkAction::Navigate, link->Address, {}};
     }

@@ -15,8 +15,8 @@ struct QuickLinkAction {
     QString script;           // PageScript
 };
 
-QuickLinkAction QuickLinkActionFor(std::int32_t channel, LinkColumn column);
+QuickLinkAction quickLinkActionFor(std::int32_t channel, LinkColumn column);
 
 // The script that opens an address in a new window from the launcher's page;
 // the address goes in as a single-quoted string literal, escaped.
-QString WindowOpenScript(std::string_view address);
+QString windowOpenScript(std::string_view address);

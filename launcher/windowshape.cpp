@@ -3,7 +3,7 @@
 #include <QImage>
 #include <vector>
 
-QRegion OpaqueRegion(const QImage &picture)
+QRegion opaqueRegion(const QImage &picture)
 {
     // Alpha reads the same from straight and premultiplied pixels, so those
     // are read in place: converting the launcher's picture cost a copy of

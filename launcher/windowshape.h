@@ -6,4 +6,4 @@ class QImage;
 
 // The pixels of a picture that are not fully transparent: the launcher's
 // visible and clickable shape.
-QRegion OpaqueRegion(const QImage &picture);
+QRegion opaqueRegion(const QImage &picture);

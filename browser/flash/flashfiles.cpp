@@ -8,17 +8,17 @@ namespace {
 const QString kHost = QStringLiteral("ruffle");
 }
 
-QByteArray FlashPlayerScheme()
+QByteArray flashPlayerScheme()
 {
     return QByteArrayLiteral("veldmoor-flash");
 }
 
-QString FlashPlayerBaseUrl()
+QString flashPlayerBaseUrl()
 {
-    return QString::fromLatin1(FlashPlayerScheme()) + QStringLiteral("://") + kHost + QLatin1Char('/');
+    return QString::fromLatin1(flashPlayerScheme()) + QStringLiteral("://") + kHost + QLatin1Char('/');
 }
 
-QString FindFlashPlayerFolder(const QStringList &candidates)
+QString findFlashPlayerFolder(const QStringList &candidates)
 {
     for (const QString &folder : candidates)
         if (!folder.isEmpty() && QFileInfo(QDir(folder), QStringLiteral("ruffle.js")).isFile())
@@ -26,16 +26,16 @@ QString FindFlashPlayerFolder(const QStringList &candidates)
     return QString();
 }
 
-QString FlashPlayerFileName(const QUrl &url)
+QString flashPlayerFileName(const QUrl &url)
 {
     static const QRegularExpression file(QStringLiteral("^/([A-Za-z0-9_-][A-Za-z0-9._-]*\\.(js|wasm))$"));
-    if (url.scheme() != QLatin1String(FlashPlayerScheme()) || url.host() != kHost)
+    if (url.scheme() != QLatin1String(flashPlayerScheme()) || url.host() != kHost)
         return QString();
     const QRegularExpressionMatch match = file.match(url.path(QUrl::FullyDecoded));
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QByteArray FlashPlayerFileType(const QString &fileName)
+QByteArray flashPlayerFileType(const QString &fileName)
 {
     if (fileName.endsWith(QLatin1String(".wasm")))
         return QByteArrayLiteral("application/wasm");
@@ -44,7 +44,7 @@ QByteArray FlashPlayerFileType(const QString &fileName)
     return QByteArrayLiteral("application/octet-stream");
 }
 
-bool IsFlashSharedObject(const QString &value)
+bool isFlashSharedObject(const QString &value)
 {
     const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)

@@ -7,19 +7,19 @@
 class QUrl;
 
 // The scheme and host the program serves the Flash-content player under.
-QByteArray FlashPlayerScheme();
-QString FlashPlayerBaseUrl();
+QByteArray flashPlayerScheme();
+QString flashPlayerBaseUrl();
 
 // The first of the folders that holds the player, or an empty string.
-QString FindFlashPlayerFolder(const QStringList &candidates);
+QString findFlashPlayerFolder(const QStringList &candidates);
 
 // The player file a request asks for: a plain file name (no folders) of a
 // script or WebAssembly file under our scheme and host; empty for anything else.
-QString FlashPlayerFileName(const QUrl &url);
+QString flashPlayerFileName(const QUrl &url);
 // The content type the engine needs for a player file.
-QByteArray FlashPlayerFileType(const QString &fileName);
+QByteArray flashPlayerFileType(const QString &fileName);
 
 // Whether a site's stored value is a Flash shared object the player saved:
 // the base64 text of a shared-object file (its 0x00 0xBF signature, "TCSO"
 // and the AMF header).
-bool IsFlashSharedObject(const QString &value);
+bool isFlashSharedObject(const QString &value);

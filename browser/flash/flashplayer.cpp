@@ -19,14 +19,14 @@ QString loaderSource()
 {
     QFile file(QStringLiteral(":/flash/loader.js"));
     file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll()).replace(QLatin1String("@PLAYER@"), FlashPlayerBaseUrl());
+    return QString::fromUtf8(file.readAll()).replace(QLatin1String("@PLAYER@"), flashPlayerBaseUrl());
 }
 
 } // namespace
 
-void RegisterFlashPlayerScheme()
+void registerFlashPlayerScheme()
 {
-    QWebEngineUrlScheme scheme(FlashPlayerScheme());
+    QWebEngineUrlScheme scheme(flashPlayerScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Partner pages are plain http: they must be allowed to load scripts and
     // WebAssembly from here, whatever their own content policy says.
@@ -35,13 +35,13 @@ void RegisterFlashPlayerScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-void InstallFlashPlayer(QWebEngineProfile *profile)
+void installFlashPlayer(QWebEngineProfile *profile)
 {
-    const QString folder = FindFlashPlayerFolder(
+    const QString folder = findFlashPlayerFolder(
         {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELDMOOR_RUFFLE_FROM_PROGRAM)),
          QStringLiteral(VELDMOOR_RUFFLE_BUILD_DIR)});
-    profile->installUrlSchemeHandler(FlashPlayerScheme(),
-                                     new FlashSchemeHandler(folder, FlashSitesFile(profile), profile));
+    profile->installUrlSchemeHandler(flashPlayerScheme(),
+                                     new FlashSchemeHandler(folder, flashSitesFile(profile), profile));
 
     // The plug-in played its sound without waiting for a click.
     profile->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);

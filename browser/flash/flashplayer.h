@@ -3,9 +3,9 @@
 class QWebEngineProfile;
 
 // Registers the player's scheme; must run before the application object is created.
-void RegisterFlashPlayerScheme();
+void registerFlashPlayerScheme();
 
 // Makes every page of the profile, in every frame, replace its Flash content
 // (<embed> and <object>) with the bundled player, which then starts by itself
 // with sound. Pages without Flash content only get a small loader.
-void InstallFlashPlayer(QWebEngineProfile *profile);
+void installFlashPlayer(QWebEngineProfile *profile);

@@ -14,7 +14,7 @@ FlashSchemeHandler::FlashSchemeHandler(const QString &folder, const QString &sit
 
 void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    const QString name = FlashPlayerFileName(job->requestUrl());
+    const QString name = flashPlayerFileName(job->requestUrl());
     if (name.isEmpty() || m_folder.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
@@ -26,7 +26,7 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     }
     if (name.endsWith(QLatin1String(".wasm")))
         noteSite(job->initiator());
-    job->reply(FlashPlayerFileType(name), file);
+    job->reply(flashPlayerFileType(name), file);
 }
 
 void FlashSchemeHandler::noteSite(const QUrl &origin)
@@ -35,9 +35,9 @@ void FlashSchemeHandler::noteSite(const QUrl &origin)
     if (origin.scheme() != QLatin1String("http") && origin.scheme() != QLatin1String("https"))
         return;
     if (!m_sites)
-        m_sites = ReadFlashSites(m_sitesFile);
+        m_sites = readFlashSites(m_sitesFile);
     if (!m_sites->isEmpty() && m_sites->constLast() == site)
         return;
-    m_sites = WithFlashSite(*m_sites, site);
-    WriteFlashSites(m_sitesFile, *m_sites);
+    m_sites = withFlashSite(*m_sites, site);
+    writeFlashSites(m_sitesFile, *m_sites);
 }

@@ -59,7 +59,7 @@ private:
         QJsonArray keys;
         for (const QVariant &entry : entries) {
             const QVariantList pair = entry.toList();
-            if (pair.size() == 2 && IsFlashSharedObject(pair[1].toString()))
+            if (pair.size() == 2 && isFlashSharedObject(pair[1].toString()))
                 keys.append(pair[0].toString());
         }
         const QString list = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
@@ -75,7 +75,7 @@ private:
 
 } // namespace
 
-QString FlashSitesFile(const QWebEngineProfile *profile)
+QString flashSitesFile(const QWebEngineProfile *profile)
 {
     return QDir(profile->persistentStoragePath()).filePath(QStringLiteral("flash-sites"));
 }
@@ -92,7 +92,7 @@ QThreadPool &sitesWriter()
 
 } // namespace
 
-QStringList ReadFlashSites(const QString &file)
+QStringList readFlashSites(const QString &file)
 {
     sitesWriter().waitForDone();
     QFile in(file);
@@ -102,7 +102,7 @@ QStringList ReadFlashSites(const QString &file)
     return sites.mid(std::max<qsizetype>(0, sites.size() - kMostFlashSites));
 }
 
-void WriteFlashSites(const QString &file, const QStringList &sites)
+void writeFlashSites(const QString &file, const QStringList &sites)
 {
     sitesWriter().start([file, sites] {
         QDir().mkpath(QFileInfo(file).path());
@@ -115,14 +115,14 @@ void WriteFlashSites(const QString &file, const QStringList &sites)
     });
 }
 
-QStringList WithFlashSite(QStringList sites, const QString &site)
+QStringList withFlashSite(QStringList sites, const QString &site)
 {
     sites.removeAll(site);
     sites << site;
     return sites.mid(std::max<qsizetype>(0, sites.size() - kMostFlashSites));
 }
 
-void ClearFlashPlayerStorage(QWebEngineProfile *profile, const std::function<void()> &done)
+void clearFlashPlayerStorage(QWebEngineProfile *profile, const std::function<void()> &done)
 {
-    (new FlashStorageCleaner(profile, ReadFlashSites(FlashSitesFile(profile)), done))->next();
+    (new FlashStorageCleaner(profile, readFlashSites(flashSitesFile(profile)), done))->next();
 }

@@ -31,8 +31,8 @@ private slots:
     void pageMayOpen()
     {
         QFETCH(QString, url);
-        QTEST(PageMayOpen(QUrl(url), true), "top");
-        QTEST(PageMayOpen(QUrl(url), false), "frame");
+        QTEST(::pageMayOpen(QUrl(url), true), "top");
+        QTEST(::pageMayOpen(QUrl(url), false), "frame");
     }
 
     void programMayLoad_data()
@@ -50,7 +50,7 @@ private slots:
     void programMayLoad()
     {
         QFETCH(QString, address);
-        QTEST(ProgramMayLoad(address), "loads");
+        QTEST(::programMayLoad(address), "loads");
     }
 
     void sameSite_data()
@@ -89,8 +89,8 @@ private slots:
     {
         QFETCH(QString, a);
         QFETCH(QString, b);
-        QTEST(SameSite(QUrl(a), QUrl(b)), "same");
-        QTEST(SameSite(QUrl(b), QUrl(a)), "same");
+        QTEST(::sameSite(QUrl(a), QUrl(b)), "same");
+        QTEST(::sameSite(QUrl(b), QUrl(a)), "same");
     }
 
     void registrableDomain_data()
@@ -111,7 +111,7 @@ private slots:
     void registrableDomain()
     {
         QFETCH(QString, host);
-        QTEST(RegistrableDomain(host), "domain");
+        QTEST(::registrableDomain(host), "domain");
     }
 };
 

@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(QString, flags);
         QFETCH(QString, kept);
-        const EngineFlags allowed = AllowedEngineFlags(flags);
+        const EngineFlags allowed = allowedEngineFlags(flags);
         QCOMPARE(allowed.kept.join(' '), kept);
         QCOMPARE(allowed.kept.size() + allowed.dropped.size(),
                  flags.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size());
@@ -279,7 +279,7 @@ private slots:
                 }
             });
             answer.start(100);
-            s.browser->RunScript("document.getElementById('d').click()");
+            s.browser->runScript("document.getElementById('d').click()");
             QTRY_VERIFY_WITH_TIMEOUT(asked, 20000);
             if (choose) {
                 QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved) && QFileInfo(saved).size() == 4, 20000);
@@ -359,17 +359,17 @@ private slots:
 
     void profileFolderNames()
     {
-        QCOMPARE(ProfileFolderName(1), QString("profile"));
-        QCOMPARE(ProfileFolderName(2), QString("profile-2"));
+        QCOMPARE(profileFolderName(1), QString("profile"));
+        QCOMPARE(profileFolderName(2), QString("profile-2"));
         QTemporaryDir dir;
-        ProfileFolder first = ClaimProfileFolder(dir.path(), 2);
-        ProfileFolder second = ClaimProfileFolder(dir.path(), 2);
-        ProfileFolder third = ClaimProfileFolder(dir.path(), 2);
+        ProfileFolder first = claimProfileFolder(dir.path(), 2);
+        ProfileFolder second = claimProfileFolder(dir.path(), 2);
+        ProfileFolder third = claimProfileFolder(dir.path(), 2);
         QCOMPARE(first.name, QString("profile"));
         QCOMPARE(second.name, QString("profile-2"));
         QVERIFY(third.name.isEmpty());
         first.lock.reset();
-        QCOMPARE(ClaimProfileFolder(dir.path(), 2).name, QString("profile"));
+        QCOMPARE(claimProfileFolder(dir.path(), 2).name, QString("profile"));
     }
 
     // Two copies at once keep their own cookies; the first copy's remembered login is
@@ -435,7 +435,7 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(qint64, size);
         QFETCH(bool, broken);
-        QCOMPARE(IsBrokenDatabase(head, size), broken);
+        QCOMPARE(isBrokenDatabase(head, size), broken);
     }
 
     // At exit the program waits for the engine's last cookie write only when
@@ -461,17 +461,17 @@ private slots:
         QFETCH(bool, pending);
         const QDateTime now = QDateTime::currentDateTime();
         const auto ago = [&](int ms) { return ms < 0 ? QDateTime() : now.addMSecs(-ms); };
-        QCOMPARE(CookieWriteMayBePending(ago(changedAgo), ago(writtenAgo), now), pending);
+        QCOMPARE(cookieWriteMayBePending(ago(changedAgo), ago(writtenAgo), now), pending);
     }
 
     void folderWriteProblems()
     {
         QTemporaryDir dir;
-        QCOMPARE(FolderWriteProblem(dir.filePath("profile")), QString());
+        QCOMPARE(folderWriteProblem(dir.filePath("profile")), QString());
         QVERIFY(QDir(dir.filePath("profile")).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QFile file(dir.filePath("file"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(!FolderWriteProblem(dir.filePath("file/profile")).isEmpty());
+        QVERIFY(!folderWriteProblem(dir.filePath("file/profile")).isEmpty());
     }
 
     // A damaged profile: the program still starts on the player's profile,

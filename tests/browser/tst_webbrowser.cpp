@@ -262,7 +262,7 @@ private slots:
         Recorder r;
         QStringList titles;
         connect(r.browser, &WebBrowser::TitleChange, this, [&](const QString &t) { titles << t; });
-        QVERIFY(!r.browser->HasDocument());
+        QVERIFY(!r.browser->hasDocument());
         r.loadAndWait("about:blank");
         QVERIFY(r.completed.contains("about:blank"));
         QCOMPARE(r.browser->LocationURL(), QString("about:blank"));
@@ -290,7 +290,7 @@ private slots:
             r.browser->Navigate(address);
         };
         bool pending = afterStart;
-        connect(r.browser, &WebBrowser::DownloadBegin, this, [&] {
+        connect(r.browser, &WebBrowser::downloadBegin, this, [&] {
             if (std::exchange(pending, false))
                 again();
         });
@@ -315,7 +315,7 @@ private slots:
     {
         QFETCH(bool, lazy);
         Recorder r;
-        r.browser->SetLazyBlankPage(lazy);
+        r.browser->setLazyBlankPage(lazy);
         r.loadAndWait("about:blank");
         QCOMPARE(r.completed, QStringList{"about:blank"});
         QCOMPARE(r.documents, QStringList{"about:blank"});
@@ -340,7 +340,7 @@ private slots:
     {
         server->page("/t", "<title>t</title>t");
         Recorder r;
-        r.browser->SetLazyBlankPage(true);
+        r.browser->setLazyBlankPage(true);
         r.browser->Navigate("about:blank");
         r.loadAndWait(q(server->url("/t")));
         QVERIFY(!r.completed.contains("about:blank"));
@@ -361,10 +361,10 @@ private slots:
         QFETCH(bool, settled);
         server->page("/t", "<title>t</title>t");
         Recorder r;
-        r.browser->SetLazyBlankPage(true);
+        r.browser->setLazyBlankPage(true);
         r.loadAndWait("about:blank");
         QSignalSpy engineLoads(r.browser->page(), &QWebEnginePage::loadFinished);
-        r.browser->PrepareEngine();
+        r.browser->prepareEngine();
         qint64 pid = 0;
         if (settled) {
             QTRY_COMPARE_WITH_TIMEOUT(engineLoads.size(), 1, 20000);
@@ -402,8 +402,8 @@ private slots:
         auto *page = static_cast<BrowserPage *>(r.browser->page());
         QVERIFY(!page->watchesTopLevelRequests());
         int sent = 0;
-        auto watch = r.browser->WatchRequests();
-        connect(watch.get(), &RequestWatch::Sent, this, [&sent] { ++sent; });
+        auto watch = r.browser->watchRequests();
+        connect(watch.get(), &RequestWatch::sent, this, [&sent] { ++sent; });
         QVERIFY(page->watchesTopLevelRequests());
         r.loadAndWait("about:blank");
         QCOMPARE(sent, 0);
@@ -421,11 +421,11 @@ private slots:
         watch.reset();
         QVERIFY(!page->watchesTopLevelRequests());
         // A second watch finds the watching back; dropping one of two keeps it.
-        auto again = r.browser->WatchRequests();
-        auto dropped = r.browser->WatchRequests();
+        auto again = r.browser->watchRequests();
+        auto dropped = r.browser->watchRequests();
         dropped.reset();
         QVERIFY(page->watchesTopLevelRequests());
-        QSignalSpy heard(again.get(), &RequestWatch::Sent);
+        QSignalSpy heard(again.get(), &RequestWatch::sent);
         r.loadAndWait(q(server->url("/slow")));
         QCOMPARE(heard.size(), 1);
         QCOMPARE(sent, 1);
@@ -440,11 +440,11 @@ private slots:
         server->page("/pop", "popup");
         Recorder r;
         QList<WebBrowser *> popups;
-        connect(r.browser, &WebBrowser::PopupOpened, this, [&](WebBrowser *p) { popups << p; });
+        connect(r.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { popups << p; });
         r.loadAndWait("about:blank");
         r.loadAndWait(q(server->url("/login")));
         // From a script the program runs, with no user gesture.
-        r.browser->RunScript(
+        r.browser->runScript(
             "window.open('" + q(server->url("/pop?n=1"))
             + "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(1), 20000);
@@ -455,7 +455,7 @@ private slots:
         QList<NavigationRequest> popupBefore;
         connect(popups[0], &WebBrowser::BeforeNavigate2, this, [&](NavigationRequest &n) { popupBefore << n; });
         QTRY_COMPARE_WITH_TIMEOUT(popups[0]->ReadyState(), 4, 20000);
-        popups[0]->RunScript("location.href='/pop?n=2'");
+        popups[0]->runScript("location.href='/pop?n=2'");
         QTRY_COMPARE_WITH_TIMEOUT(popupBefore.size(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(2), 20000);
     }

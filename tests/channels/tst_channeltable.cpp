@@ -50,7 +50,7 @@ private slots:
             const bool pageScript = (n >= 2 && n <= 118) || longNumbers.count(n);
             const LinkOpenMode expected = pageScript ? LinkOpenMode::OpenByPageScript : LinkOpenMode::OpenInShell;
             for (LinkColumn c : {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink}) {
-                QVERIFY2(LinkOf(e, c)->Mode == expected, qPrintable(QString::number(n)));
+                QVERIFY2(linkOf(e, c)->Mode == expected, qPrintable(QString::number(n)));
             }
             if (n == 121)
                 QVERIFY(e.ForumLink->Mode == LinkOpenMode::OpenInLauncher);
@@ -74,7 +74,7 @@ private slots:
         for (const ChannelEntry &e : ChannelTable)
             for (LinkColumn c :
                  {LinkColumn::SiteLink, LinkColumn::RechargeLink, LinkColumn::ServiceLink, LinkColumn::ForumLink}) {
-                const auto &link = LinkOf(e, c);
+                const auto &link = linkOf(e, c);
                 if (link && link->Mode == LinkOpenMode::OpenByPageScript)
                     QVERIFY(link->Address.find_first_of("'\\\r\n") == std::string_view::npos);
             }

@@ -41,7 +41,7 @@ private slots:
     {
         QFETCH(int, row);
         const PartnerRow &entry = PartnerRulesTable[row];
-        QCOMPARE(&PartnerRulesFor(entry.channel), &entry.rules);
+        QCOMPARE(&partnerRulesFor(entry.channel), &entry.rules);
         QVERIFY(FindChannelEntry(entry.channel));
         QVERIFY2(!sameRules(entry.rules, PartnerRules{}), "a row with the defaults");
         // A caption or a shortcut name of its own is text to show.
@@ -74,10 +74,10 @@ private slots:
         for (const PartnerRow &row : PartnerRulesTable)
             withRules.insert(row.channel);
         for (std::int32_t channel : {0, -6, -2147483647 - 1})
-            QVERIFY(sameRules(PartnerRulesFor(channel), defaults));
+            QVERIFY(sameRules(partnerRulesFor(channel), defaults));
         for (const ChannelEntry &entry : ChannelTable)
             if (!withRules.count(entry.Channel))
-                QVERIFY2(sameRules(PartnerRulesFor(entry.Channel), defaults),
+                QVERIFY2(sameRules(partnerRulesFor(entry.Channel), defaults),
                          qPrintable(QString::number(entry.Channel)));
     }
 };

@@ -146,18 +146,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(browser->LocationURL().endsWith("/login") && browser->ReadyState() == 4, 20000);
 
         QVariant fits;
-        browser->RunProgramScript("document.documentElement.scrollWidth <= 675 && "
+        browser->runProgramScript("document.documentElement.scrollWidth <= 675 && "
                                   "document.documentElement.scrollHeight <= 360",
                                   [&](const QVariant &v) { fits = v; });
         QTRY_VERIFY(fits.isValid());
         QVERIFY(fits.toBool());
 
-        browser->RunScript("document.getElementById('name').value = 'Ash';"
+        browser->runScript("document.getElementById('name').value = 'Ash';"
                            "document.querySelector('button"
                            + QString(autoEnter ? ".secondary" : ":not(.secondary)") + "').click();");
         if (!autoEnter) {
             QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->title().contains("Welcome"), 20000);
-            browser->RunScript("document.getElementById('enter').click();");
+            browser->runScript("document.getElementById('enter').click();");
         }
         QTRY_COMPARE_WITH_TIMEOUT(handOvers.size(), 1, 20000);
         QCOMPARE(handOvers[0].Url, QString::fromStdString(loadGameLink()));

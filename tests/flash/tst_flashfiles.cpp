@@ -50,14 +50,14 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, name);
         QFETCH(QByteArray, type);
-        QCOMPARE(FlashPlayerFileName(QUrl(url)), name);
+        QCOMPARE(flashPlayerFileName(QUrl(url)), name);
         if (!name.isEmpty())
-            QCOMPARE(FlashPlayerFileType(name), type);
+            QCOMPARE(flashPlayerFileType(name), type);
     }
 
     void baseUrlIsOurs()
     {
-        QCOMPARE(FlashPlayerFileName(QUrl(FlashPlayerBaseUrl() + "ruffle.js")), QStringLiteral("ruffle.js"));
+        QCOMPARE(flashPlayerFileName(QUrl(flashPlayerBaseUrl() + "ruffle.js")), QStringLiteral("ruffle.js"));
     }
 
     void findFolder()
@@ -66,9 +66,9 @@ private slots:
         QFile file(player.filePath("ruffle.js"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QCOMPARE(FindFlashPlayerFolder({empty.path(), player.path()}), player.path());
-        QCOMPARE(FindFlashPlayerFolder({QString(), player.path(), empty.path()}), player.path());
-        QCOMPARE(FindFlashPlayerFolder({empty.path(), "/nonexistent"}), QString());
+        QCOMPARE(findFlashPlayerFolder({empty.path(), player.path()}), player.path());
+        QCOMPARE(findFlashPlayerFolder({QString(), player.path(), empty.path()}), player.path());
+        QCOMPARE(findFlashPlayerFolder({empty.path(), "/nonexistent"}), QString());
     }
 
     // What the player saves: a shared-object file, base64 in the site's storage.
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(bool, sharedObject);
-        QCOMPARE(IsFlashSharedObject(value), sharedObject);
+        QCOMPARE(isFlashSharedObject(value), sharedObject);
     }
 
     // The sites list keeps the latest sites, each once, however many a page
@@ -106,21 +106,21 @@ private slots:
         const QString file = dir.filePath("flash-sites");
         QStringList sites;
         for (int i = 0; i < 1000; ++i)
-            sites = WithFlashSite(sites, QString("http://s%1.example").arg(i % 400));
-        sites = WithFlashSite(sites, "http://s150.example");
+            sites = withFlashSite(sites, QString("http://s%1.example").arg(i % 400));
+        sites = withFlashSite(sites, "http://s150.example");
         QCOMPARE(sites.size(), kMostFlashSites);
         QCOMPARE(sites.first(), QString("http://s300.example"));
         QCOMPARE(sites.last(), QString("http://s150.example"));
         QCOMPARE(sites.count("http://s150.example"), 1);
-        WriteFlashSites(file, sites);
-        QCOMPARE(ReadFlashSites(file), sites);
+        writeFlashSites(file, sites);
+        QCOMPARE(readFlashSites(file), sites);
 
         QFile grown(file);
         QVERIFY(grown.open(QIODevice::WriteOnly));
         for (int i = 0; i < 1000; ++i)
             grown.write(QString("http://g%1.example\n").arg(i).toUtf8());
         grown.close();
-        const QStringList read = ReadFlashSites(file);
+        const QStringList read = readFlashSites(file);
         QCOMPARE(read.size(), kMostFlashSites);
         QCOMPARE(read.last(), QString("http://g999.example"));
     }

@@ -175,7 +175,7 @@ private slots:
             game->show();
             game->StartGameAtUrl(3, url);
             browser = game->WebBrowser1;
-            QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->BrowserVisible(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->browserVisible(), 20000);
         } else {
             shown.loadAndWait(url);
         }
@@ -225,13 +225,13 @@ private slots:
     void onlySitesWhereThePlayerRanAreNoted()
     {
         server->page("/loader.html", "<!DOCTYPE html><title>loading</title><script src='"
-                                         + FlashPlayerBaseUrl().toStdString()
+                                         + flashPlayerBaseUrl().toStdString()
                                          + "ruffle.js' onload=\"document.title = 'loaded'\"></script>");
         ShownBrowser shown;
         shown.loadAndWait(QString::fromStdString(server->url("/loader.html")));
         QTRY_COMPARE_WITH_TIMEOUT(shown.browser->page()->title(), QStringLiteral("loaded"), 10000);
         QVERIFY(
-            !ReadFlashSites(FlashSitesFile(TestProfile().profile())).contains(QString::fromStdString(server->url(""))));
+            !readFlashSites(flashSitesFile(TestProfile().profile())).contains(QString::fromStdString(server->url(""))));
     }
 
     // Clearing the Flash cache removes the shared objects the player saved
@@ -252,7 +252,7 @@ private slots:
         // The player keeps a movie's shared object under host/movie path/name.
         QTRY_COMPARE_WITH_TIMEOUT(shown.programScript(keys).toString(),
                                   QStringLiteral("127.0.0.1/lookalike 127.0.0.1/save.swf/save settings"), 10000);
-        QVERIFY(ReadFlashSites(FlashSitesFile(profile)).contains(QString::fromStdString(server->url(""))));
+        QVERIFY(readFlashSites(flashSitesFile(profile)).contains(QString::fromStdString(server->url(""))));
 
         shown.loadAndWait(QStringLiteral("about:blank"));
         const size_t requests = server->requests().size();
@@ -260,7 +260,7 @@ private slots:
             DeleteFlashCache(TestProfile().profile());
         } else {
             bool done = false;
-            ClearFlashPlayerStorage(profile, [&] { done = true; });
+            clearFlashPlayerStorage(profile, [&] { done = true; });
             QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
         }
         QCOMPARE(server->requests().size(), requests);

@@ -8,12 +8,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view address(reinterpret_cast<const char *>(data), size);
-    const HandOverKind kind = HandOverBeforeNavigate(address);
-    FUZZ_CHECK(HasLoadGameMarker(address) == (kind == HandOverKind::LoadGame));
+    const HandOverKind kind = handOverBeforeNavigate(address);
+    FUZZ_CHECK(hasLoadGameMarker(address) == (kind == HandOverKind::LoadGame));
     if (kind == HandOverKind::None)
         FUZZ_CHECK(address.find(OpenModeMarker) == std::string_view::npos);
 
-    const std::string game = GameAddressOf(address);
+    const std::string game = gameAddressOf(address);
     const std::size_t prefix = 1 + LoadGameMarker.size();
     FUZZ_CHECK(size > prefix ? game == address.substr(prefix) : game.empty());
 
@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // what is sent again only to its own site.
     const QString url = QString::fromUtf8(address.data(), qsizetype(address.size()));
     const QUrl page(QStringLiteral("http://www.partner.example/login"));
-    if (const auto request = HandOverBeforeNavigate(1, url, 0, QByteArrayLiteral("a=1"), QString())) {
-        if (CheckHandOver(*request, NavigationSource::Page, page, true, page) == HandOverRefusal::None) {
+    if (const auto request = handOverBeforeNavigate(1, url, 0, QByteArrayLiteral("a=1"), QString())) {
+        if (checkHandOver(*request, NavigationSource::Page, page, true, page) == HandOverRefusal::None) {
             const QUrl target(request->start.address);
-            FUZZ_CHECK(request->start.address.isEmpty() || IsWebAddress(target));
-            FUZZ_CHECK(request->start.address.isEmpty() || SameSite(target, page));
+            FUZZ_CHECK(request->start.address.isEmpty() || isWebAddress(target));
+            FUZZ_CHECK(request->start.address.isEmpty() || sameSite(target, page));
         }
-        FUZZ_CHECK(CheckHandOver(*request, NavigationSource::Other, page, true, page) != HandOverRefusal::None);
+        FUZZ_CHECK(checkHandOver(*request, NavigationSource::Other, page, true, page) != HandOverRefusal::None);
     }
     return 0;
 }

@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int width = length(in), height = length(in);
     const bool maximized = in.ConsumeBool();
 
-    const LauncherHit launcher = LauncherHitTest(x, y, left, top, width, height);
+    const LauncherHit launcher = launcherHitTest(x, y, left, top, width, height);
     FUZZ_CHECK(launcher >= LauncherHit::Outside && launcher <= LauncherHit::BottomRight);
     if (left <= x && x < left + width - 2 && top <= y && y < top + height - 2)
         FUZZ_CHECK(launcher == LauncherHit::Caption);
 
-    const FrameHit frame = HitTestFrame(x, y, QRect(left, top, width, height), maximized);
+    const FrameHit frame = hitTestFrame(x, y, QRect(left, top, width, height), maximized);
     switch (frame) {
     case FrameHit::None:
     case FrameHit::Left:

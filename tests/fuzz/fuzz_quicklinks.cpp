@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto column = static_cast<LinkColumn>(in.ConsumeIntegralInRange(0, 3));
     const std::string address = in.ConsumeRemainingBytesAsString();
 
-    QuickLinkActionFor(channel, column);
+    quickLinkActionFor(channel, column);
 
-    const QString script = WindowOpenScript(address);
+    const QString script = windowOpenScript(address);
     const QLatin1String opening("window.open('");
     FUZZ_CHECK(script.startsWith(opening));
     QStringView rest;

@@ -94,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string description = in.ConsumeRandomLengthString();
     const std::string program = in.ConsumeRemainingBytesAsString();
 
-    const std::string name = ShortcutNameFromProgramPath(program, extension);
+    const std::string name = shortcutNameFromProgramPath(program, extension);
     FUZZ_CHECK(name.size() <= 200);
     FUZZ_CHECK(name.find('/') == std::string::npos);
     FUZZ_CHECK(program.find(name) != std::string::npos);
-    DesktopShortcutName(PartnerRulesFor(channel), program, desktop);
+    desktopShortcutName(partnerRulesFor(channel), program, desktop);
 
     const std::vector<std::string> lines = linesOf(DesktopEntryText(program, description, name));
     FUZZ_CHECK(lines.size() == 6);

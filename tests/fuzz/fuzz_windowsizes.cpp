@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QSize minimum(in.ConsumeIntegralInRange(0, kMaxLength), in.ConsumeIntegralInRange(0, kMaxLength));
     const float ratio = in.ConsumeProbability<float>();
 
-    const WindowSizing sizing = ComputeWindowSize(mode, maximized, workArea, ratio, minimum);
+    const WindowSizing sizing = computeWindowSize(mode, maximized, workArea, ratio, minimum);
     const int effective = mode == SizeToggle ? (maximized ? SizeNormal : SizeMax) : mode;
     if (effective != SizeNormal && effective != SizeMax) {
         FUZZ_CHECK(!sizing.resized && sizing.maximized == maximized);
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(sizing.maximized == (effective == SizeMax));
     const QSize smallest = minimum.boundedTo(workArea.size());
     FUZZ_CHECK(sizing.geometry.width() >= smallest.width() && sizing.geometry.height() >= smallest.height());
-    FUZZ_CHECK(sizing.geometry.width() >= ScaledLength(workArea.width(), ratio));
+    FUZZ_CHECK(sizing.geometry.width() >= scaledLength(workArea.width(), ratio));
     // Never beyond the work area.
     FUZZ_CHECK(sizing.geometry.left() >= workArea.left() && sizing.geometry.top() >= workArea.top());
     FUZZ_CHECK(sizing.geometry.right() <= workArea.right() && sizing.geometry.bottom() <= workArea.bottom());

@@ -71,7 +71,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, maximized);
         QFETCH(QRect, workArea);
-        const WindowSizing sizing = ComputeWindowSize(mode, maximized, workArea, kSizeRatio);
+        const WindowSizing sizing = computeWindowSize(mode, maximized, workArea, kSizeRatio);
         QTEST(sizing.maximized, "expectMaximized");
         QTEST(sizing.resized, "resized");
         if (sizing.resized)
@@ -91,7 +91,7 @@ private slots:
     void scaledLengthTruncates()
     {
         QFETCH(int, length);
-        QTEST(ScaledLength(length, 0.8f), "scaled");
+        QTEST(scaledLength(length, 0.8f), "scaled");
     }
 
     void hitTest_data()
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QPoint, point);
         QFETCH(bool, maximized);
-        QTEST(HitTestFrame(point.x(), point.y(), window, maximized), "hit");
+        QTEST(hitTestFrame(point.x(), point.y(), window, maximized), "hit");
     }
 
     void addressOptions_data()
@@ -155,7 +155,7 @@ private slots:
     {
         QFETCH(bool, maximisedWithoutTitle);
         QFETCH(QString, address);
-        const StartOptions options = AddressOptions({.startsMaximisedWithoutTitle = maximisedWithoutTitle}, address);
+        const StartOptions options = ::addressOptions({.startsMaximisedWithoutTitle = maximisedWithoutTitle}, address);
         QTEST(options.maximize, "maximize");
         QTEST(options.hideTitle, "hideTitle");
     }
@@ -181,16 +181,16 @@ private slots:
         QFETCH(bool, keepsOnAddressStart);
         const PartnerRules rules{.keepsClearCacheOnRequestStart = keepsOnRequestStart,
                                  .keepsClearCacheOnAddressStart = keepsOnAddressStart};
-        QTEST(HidesClearCacheItem(kind, rules), "hidden");
+        QTEST(hidesClearCacheItem(kind, rules), "hidden");
     }
 
     void traditionalCaptions()
     {
-        QCOMPARE(TraditionalCaptions("GBK"),
+        QCOMPARE(::traditionalCaptions("GBK"),
                  QStringList({QStringLiteral("刷新"), QStringLiteral("隱藏/顯示"), QStringLiteral("清理快取"),
                               QStringLiteral("退出"), QStringLiteral("打開"), QStringLiteral("靜音")}));
         // The same bytes read as UTF-8 are not valid text there.
-        QVERIFY(TraditionalCaptions("UTF-8").join(QString()).contains(QLatin1Char('?')));
+        QVERIFY(::traditionalCaptions("UTF-8").join(QString()).contains(QLatin1Char('?')));
     }
 
     void keys_data()
@@ -219,7 +219,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, started);
-        QTEST(GameKeyAction(key, Qt::KeyboardModifiers(modifiers), started), "action");
+        QTEST(gameKeyAction(key, Qt::KeyboardModifiers(modifiers), started), "action");
     }
 
     void hideShow_data()
@@ -240,14 +240,14 @@ private slots:
         QFETCH(bool, tray);
         QFETCH(bool, visible);
         QFETCH(bool, minimized);
-        QTEST(HideShowStepFor(tray, visible, minimized), "step");
+        QTEST(hideShowStepFor(tray, visible, minimized), "step");
     }
 
     void refreshesAddress()
     {
-        QVERIFY(RefreshesAddress(QStringLiteral("http://g.example/play")));
-        QVERIFY(!RefreshesAddress(QStringLiteral("about:blank")));
-        QVERIFY(RefreshesAddress(QStringLiteral("ABOUT:BLANK")));
+        QVERIFY(::refreshesAddress(QStringLiteral("http://g.example/play")));
+        QVERIFY(!::refreshesAddress(QStringLiteral("about:blank")));
+        QVERIFY(::refreshesAddress(QStringLiteral("ABOUT:BLANK")));
     }
 
     void addressToRefresh_data()
@@ -270,7 +270,7 @@ private slots:
         QFETCH(QString, location);
         QFETCH(QString, requested);
         QFETCH(QString, refreshed);
-        QCOMPARE(AddressToRefresh(location, requested), refreshed);
+        QCOMPARE(::addressToRefresh(location, requested), refreshed);
     }
 
     void titleBarThrottle_data()
@@ -288,7 +288,7 @@ private slots:
     {
         QFETCH(quint32, now);
         QFETCH(quint32, last);
-        QTEST(TitleBarRefreshDue(now, last), "due");
+        QTEST(titleBarRefreshDue(now, last), "due");
     }
 
     // With every exception masked, a division by zero yields infinity even
@@ -328,15 +328,15 @@ private slots:
                 return false;
             },
             nullptr);
-        InstallMessageHook(&a);
+        installMessageHook(&a);
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&target, &event);
-        InstallMessageHook(&b);
-        QCOMPARE(InstalledMessageHook(), &b);
+        installMessageHook(&b);
+        QCOMPARE(installedMessageHook(), &b);
         QCoreApplication::sendEvent(&target, &event);
         QCOMPARE(first, 1);
         QCOMPARE(second, 1);
-        InstallMessageHook(nullptr);
+        installMessageHook(nullptr);
     }
 };
 

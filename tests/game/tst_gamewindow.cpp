@@ -96,7 +96,7 @@ private slots:
         QVERIFY(!form->Maximized);
         QVERIFY(!form->Started);
         QVERIFY(form->GraphicControl15->isHidden());
-        QVERIFY(!form->WebBrowser1->BrowserVisible());
+        QVERIFY(!form->WebBrowser1->browserVisible());
         QTRY_COMPARE(form->WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
 
         form->show();
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(requests[0].method, std::string("POST"));
         QCOMPARE(requests[0].body, std::string("user=ann&pass=1"));
         QCOMPARE(requests[0].header("Content-Type"), std::string("application/x-www-form-urlencoded"));
-        QVERIFY(form->WebBrowser1->BrowserVisible());
+        QVERIFY(form->WebBrowser1->browserVisible());
         QVERIFY(form->N3->isVisible());
         QTRY_COMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.body.style.borderStyle")).toString(),
                      QStringLiteral("none"));
@@ -165,7 +165,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(), 20000);
         QTest::qWait(300);
         QCOMPARE(form->Label1->text(), QStringLiteral("   "));
-        QVERIFY(!form->WebBrowser1->BrowserVisible());
+        QVERIFY(!form->WebBrowser1->browserVisible());
     }
 
     void startOptions_data()
@@ -225,9 +225,9 @@ private slots:
     {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->Chrome().TitleBarRefreshes() >= 1);
+        QTRY_VERIFY(form->chrome().titleBarRefreshes() >= 1);
         QTest::qWait(150);
-        const int before = form->Chrome().TitleBarRefreshes();
+        const int before = form->chrome().titleBarRefreshes();
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 50; ++i) {
@@ -236,8 +236,8 @@ private slots:
         }
         QCoreApplication::processEvents();
         const qint64 spent = clock.elapsed();
-        QVERIFY(form->Chrome().TitleBarRefreshes() - before >= 1);
-        QVERIFY(form->Chrome().TitleBarRefreshes() - before <= 1 + spent / 100);
+        QVERIFY(form->chrome().titleBarRefreshes() - before >= 1);
+        QVERIFY(form->chrome().titleBarRefreshes() - before <= 1 + spent / 100);
     }
 
     // F5 loads the current address again with a plain GET (also after a POST

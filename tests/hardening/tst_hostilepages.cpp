@@ -133,7 +133,7 @@ private slots:
         p.open(ProgramWindows::Launcher, q(server.url(login)));
         QTRY_VERIFY_WITH_TIMEOUT(warned(scheme), 15000);
         QTest::qWait(1500);
-        QVERIFY(!p.launcher.HandOver().GameStarted());
+        QVERIFY(!p.launcher.handOver().GameStarted());
         QVERIFY(p.launcher.isVisible());
         QVERIFY(!p.game.isVisible());
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), q(server.url(login)));
@@ -251,9 +251,9 @@ private slots:
         // Frames that wait for a click get one.
         QTRY_VERIFY_WITH_TIMEOUT(frameUp || warned("hand-over"), 15000);
         QVERIFY(warned("hand-over") || clickUntil(p.launcher.WebBrowser1, [] { return warned("hand-over"); }));
-        QVERIFY2(!p.launcher.HandOver().GameStarted(), "a frame of another site handed over");
+        QVERIFY2(!p.launcher.handOver().GameStarted(), "a frame of another site handed over");
         QTest::qWait(1500);
-        QVERIFY(!p.launcher.HandOver().GameStarted());
+        QVERIFY(!p.launcher.handOver().GameStarted());
         QVERIFY(!p.game.isVisible());
         QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), top);
@@ -323,7 +323,7 @@ private slots:
         TForm1 launcher(TestProfile(), 3);
         launcher.show();
         QList<WebBrowser *> popups;
-        connect(launcher.WebBrowser1, &WebBrowser::PopupOpened, this, [&](WebBrowser *b) { popups << b; });
+        connect(launcher.WebBrowser1, &WebBrowser::popupOpened, this, [&](WebBrowser *b) { popups << b; });
         launcher.WebBrowser1->Navigate(q(server.url("/hijack")));
         QTRY_VERIFY_WITH_TIMEOUT(
             launcher.WebBrowser1->ReadyState() == 4 && launcher.WebBrowser1->page()->title() == "hijack", 15000);

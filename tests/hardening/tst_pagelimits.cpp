@@ -121,7 +121,7 @@ private slots:
                                "<script>setInterval(() => window.open('/pop'), 50);</script></body>");
         Shown s;
         QList<WebBrowser *> opened;
-        connect(s.browser, &WebBrowser::PopupOpened, this, [&](WebBrowser *p) { opened << p; });
+        connect(s.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { opened << p; });
         s.load(q(server.url("/opener")));
         QTest::qWait(2000);
         QCOMPARE(opened.size(), 0);
@@ -157,8 +157,8 @@ private slots:
         Shown s;
         s.load(q(server.url("/page")));
         QPointer<WebBrowser> popup;
-        connect(s.browser, &WebBrowser::PopupOpened, this, [&](WebBrowser *p) { popup = p; });
-        s.browser->RunScript("window.open('/pop')");
+        connect(s.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { popup = p; });
+        s.browser->runScript("window.open('/pop')");
         QTRY_VERIFY_WITH_TIMEOUT(popup && popup->ReadyState() == 4, 20000);
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [&] {
@@ -187,7 +187,7 @@ private slots:
     {
         QFETCH(QRect, requested);
         QFETCH(QRect, placed);
-        QCOMPARE(PlacePopup(requested, QRect(0, 30, 1000, 700)), placed);
+        QCOMPARE(placePopup(requested, QRect(0, 30, 1000, 700)), placed);
     }
 
 private:

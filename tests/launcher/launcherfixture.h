@@ -12,7 +12,7 @@ inline QString pageText(WebBrowser *browser, const QString &expression)
 {
     QString result;
     bool done = false;
-    browser->RunProgramScript(expression, [&](const QVariant &value) {
+    browser->runProgramScript(expression, [&](const QVariant &value) {
         result = value.toString();
         done = true;
     });
@@ -29,7 +29,7 @@ inline QString q(const std::string &s)
 // The address of a channel's quick link.
 inline QString address(std::int32_t channel, LinkColumn column)
 {
-    const std::string_view a = LinkOf(*FindChannelEntry(channel), column)->Address;
+    const std::string_view a = linkOf(*FindChannelEntry(channel), column)->Address;
     return QString::fromUtf8(a.data(), qsizetype(a.size()));
 }
 

@@ -93,7 +93,7 @@ private slots:
         p.open(q(server->url("/login")));
         QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
         QCOMPARE(watchedWhenNavigating, QStringList{"watched"});
-        QVERIFY(p.launcher.HandOver().GameStarted());
+        QVERIFY(p.launcher.handOver().GameStarted());
         QVERIFY(!p.launcher.isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(1), 15000);
         const auto request = server->requestsTo("/game")[0];
@@ -148,7 +148,7 @@ private slots:
         p.open(q(server->url("/login")));
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/next").size(), size_t(1), 15000);
         QTest::qWait(300);
-        QVERIFY(!p.launcher.HandOver().GameStarted());
+        QVERIFY(!p.launcher.handOver().GameStarted());
         QVERIFY(p.launcher.isVisible());
         QVERIFY(!p.game.isVisible());
     }
@@ -178,14 +178,14 @@ private slots:
         QCOMPARE(pageText(p.launcher.WebBrowser1, "String(innerWidth - document.documentElement.clientWidth)"),
                  QString("0"));
         // A later title change keeps them hidden.
-        p.launcher.WebBrowser1->RunScript("document.title='changed'");
+        p.launcher.WebBrowser1->runScript("document.title='changed'");
         QTRY_COMPARE_WITH_TIMEOUT(pageText(p.launcher.WebBrowser1, "document.title"), QString("changed"), 15000);
         QCOMPARE(pageText(p.launcher.WebBrowser1, "document.documentElement.style.overflow"), QString("hidden"));
 
         server->page("/game", "<title>game</title>game");
         p.open("client://loadgame|" + q(server->url("/game")));
         QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
-        QVERIFY(p.launcher.HandOver().GameStarted());
+        QVERIFY(p.launcher.handOver().GameStarted());
         // A page loaded in the launcher after that is left as it is.
         QTRY_COMPARE_WITH_TIMEOUT(p.launcher.WebBrowser1->page()->lifecycleState(),
                                   QWebEnginePage::LifecycleState::Discarded, 10000);

@@ -98,7 +98,7 @@ private slots:
         TForm1 launcher(TestProfile(), channel);
         QCOMPARE(ChannelId, channel);
         QVERIFY(LoadingNoticePending);
-        QVERIFY(!launcher.HandOver().GameStarted());
+        QVERIFY(!launcher.handOver().GameStarted());
         // The login page is requested once the blank page is up.
         const QString expected
             = login ? QString::fromUtf8(FindChannelEntry(channel)->LoginUrl->data()) : QString("about:blank");

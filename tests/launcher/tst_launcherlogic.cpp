@@ -90,7 +90,7 @@ private slots:
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, origin);
         QFETCH(LauncherHit, hit);
-        QCOMPARE(LauncherHitTest(pointer.x(), pointer.y(), origin.x(), origin.y(), 1134, 691), hit);
+        QCOMPARE(launcherHitTest(pointer.x(), pointer.y(), origin.x(), origin.y(), 1134, 691), hit);
     }
 
     void handOver_data()
@@ -128,10 +128,10 @@ private slots:
         QFETCH(HandOverKind, kind);
         QFETCH(QByteArray, game);
         const std::string_view text(address.constData(), size_t(address.size()));
-        QCOMPARE(HandOverBeforeNavigate(text), kind);
-        QCOMPARE(HasLoadGameMarker(text), kind == HandOverKind::LoadGame);
+        QCOMPARE(handOverBeforeNavigate(text), kind);
+        QCOMPARE(hasLoadGameMarker(text), kind == HandOverKind::LoadGame);
         if (kind == HandOverKind::LoadGame)
-            QCOMPARE(QByteArray::fromStdString(GameAddressOf(text)), game);
+            QCOMPARE(QByteArray::fromStdString(gameAddressOf(text)), game);
     }
 
     // What each path of the hand-over asks for: the claim's place in the
@@ -168,7 +168,7 @@ private slots:
         const QByteArray postData("user=ann");
         const QString headers("Content-Type: application/x-www-form-urlencoded\r\n");
         const std::optional<HandOverRequest> request
-            = completed ? HandOverOnCompletion(28, url) : HandOverBeforeNavigate(28, url, 4, postData, headers);
+            = completed ? handOverOnCompletion(28, url) : handOverBeforeNavigate(28, url, 4, postData, headers);
         QTEST(request.has_value(), "handsOver");
         if (!request)
             return;
@@ -255,9 +255,9 @@ private slots:
         QFETCH(QString, maker);
         QFETCH(bool, topLevel);
         QFETCH(QString, topPage);
-        const auto request = HandOverBeforeNavigate(1, url, 0, post ? QByteArray("a=1") : QByteArray(), QString());
+        const auto request = handOverBeforeNavigate(1, url, 0, post ? QByteArray("a=1") : QByteArray(), QString());
         QVERIFY(request);
-        QTEST(CheckHandOver(*request, source, QUrl(maker), topLevel, QUrl(topPage)), "refusal");
+        QTEST(checkHandOver(*request, source, QUrl(maker), topLevel, QUrl(topPage)), "refusal");
     }
 
     // On completion the completed document made the hand-over.
@@ -282,9 +282,9 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, topLevel);
         QFETCH(QString, topPage);
-        const auto request = HandOverOnCompletion(1, url);
+        const auto request = handOverOnCompletion(1, url);
         QVERIFY(request);
-        QTEST(CheckHandOver(*request, NavigationSource::Page, QUrl(url), topLevel, QUrl(topPage)), "refusal");
+        QTEST(checkHandOver(*request, NavigationSource::Page, QUrl(url), topLevel, QUrl(topPage)), "refusal");
     }
 
     void loadingNotice_data()
@@ -306,7 +306,7 @@ private slots:
         QFETCH(bool, pending);
         QFETCH(QByteArray, completed);
         QFETCH(QByteArray, page);
-        QTEST(ShowsLoadingNotice(pending, completed.toStdString(), page.toStdString()), "shown");
+        QTEST(showsLoadingNotice(pending, completed.toStdString(), page.toStdString()), "shown");
     }
 
     void quickLinks_data()
@@ -350,7 +350,7 @@ private slots:
         QFETCH(LinkColumn, column);
         QFETCH(int, kind);
         QFETCH(QString, result);
-        const QuickLinkAction action = QuickLinkActionFor(channel, column);
+        const QuickLinkAction action = quickLinkActionFor(channel, column);
         QCOMPARE(int(action.kind), kind);
         if (kind == QuickLinkAction::PageScript)
             QCOMPARE(action.script, result);
@@ -378,7 +378,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, literal);
         const QByteArray bytes = address.toUtf8();
-        QCOMPARE(WindowOpenScript(std::string_view(bytes.constData(), size_t(bytes.size()))),
+        QCOMPARE(windowOpenScript(std::string_view(bytes.constData(), size_t(bytes.size()))),
                  "window.open('" + literal + kFeatures);
     }
 
@@ -399,10 +399,10 @@ private slots:
         picture.setPixelColor(4, 2, QColor(0, 0, 255, 255));
         for (int x = 0; x < 6; ++x)
             picture.setPixelColor(x, 3, x == 2 ? Qt::transparent : Qt::black);
-        const QRegion region = OpaqueRegion(picture.convertToFormat(format));
+        const QRegion region = opaqueRegion(picture.convertToFormat(format));
         QCOMPARE(region, QRegion(1, 1, 2, 1) + QRegion(4, 2, 1, 1) + QRegion(0, 3, 2, 1) + QRegion(3, 3, 3, 1));
 
-        const QRegion shape = OpaqueRegion(QImage(QStringLiteral(":/launcher/background.png")));
+        const QRegion shape = opaqueRegion(QImage(QStringLiteral(":/launcher/background.png")));
         QCOMPARE(shape.boundingRect(), QRect(QPoint(4, 3), QPoint(1111, 684)));
     }
 };

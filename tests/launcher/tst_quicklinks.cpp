@@ -25,7 +25,7 @@ struct Launcher {
         form.WebBrowser1->Navigate("about:blank");
         QTRY_VERIFY_WITH_TIMEOUT(
             form.WebBrowser1->ReadyState() == 4 && form.WebBrowser1->LocationURL() == "about:blank", 15000);
-        QObject::connect(form.WebBrowser1, &WebBrowser::PopupOpened, &form, [this](WebBrowser *b) { popups << b; });
+        QObject::connect(form.WebBrowser1, &WebBrowser::popupOpened, &form, [this](WebBrowser *b) { popups << b; });
         QObject::connect(form.WebBrowser1, &WebBrowser::BeforeNavigate2, &form,
                          [this](NavigationRequest &r) { navigations << r.Url; });
     }

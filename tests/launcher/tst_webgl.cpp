@@ -37,13 +37,13 @@ private slots:
         TForm1 launcher(TestProfile(), 0);
         launcher.show();
         QList<WebBrowser *> popups;
-        connect(launcher.WebBrowser1, &WebBrowser::PopupOpened, this, [&](WebBrowser *popup) { popups << popup; });
+        connect(launcher.WebBrowser1, &WebBrowser::popupOpened, this, [&](WebBrowser *popup) { popups << popup; });
         launcher.Edit1->setText(QString::fromStdString(server.url("/login")));
         launcher.Button1Click();
         QTRY_VERIFY_WITH_TIMEOUT(launcher.WebBrowser1->ReadyState() == 4 && !launcher.WebBrowser1->Busy(), 30000);
         QCOMPARE(ScriptResult(launcher.WebBrowser1, kWebGLProbe, QWebEngineScript::MainWorld).toString(), kBothDraw);
 
-        launcher.WebBrowser1->RunScript("window.open('" + QString::fromStdString(server.url("/news")) + "')");
+        launcher.WebBrowser1->runScript("window.open('" + QString::fromStdString(server.url("/news")) + "')");
         QTRY_COMPARE_WITH_TIMEOUT(popups.size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(popups[0]->ReadyState() == 4 && !popups[0]->Busy(), 20000);
         QCOMPARE(ScriptResult(popups[0], kWebGLProbe, QWebEngineScript::MainWorld).toString(), kBothDraw);

@@ -98,7 +98,7 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, extension);
         QFETCH(QByteArray, name);
-        QCOMPARE(QByteArray::fromStdString(ShortcutNameFromProgramPath(path.toStdString(), extension.toStdString())),
+        QCOMPARE(QByteArray::fromStdString(shortcutNameFromProgramPath(path.toStdString(), extension.toStdString())),
                  name);
     }
 
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QByteArray, desktop);
         QFETCH(QByteArray, name);
         QCOMPARE(QByteArray::fromStdString(
-                     DesktopShortcutName(PartnerRulesFor(channel), path.toStdString(), desktop.toStdString())),
+                     desktopShortcutName(partnerRulesFor(channel), path.toStdString(), desktop.toStdString())),
                  name);
     }
 
@@ -330,7 +330,7 @@ private slots:
     {
         QFETCH(int, channel);
         QFETCH(QString, file);
-        CreateDesktopShortcut(PartnerRulesFor(channel));
+        CreateDesktopShortcut(partnerRulesFor(channel));
         if (file.isEmpty()) {
             QCOMPARE(entriesOf(m_desktop), QStringList());
             return;
@@ -344,7 +344,7 @@ private slots:
 
         // A later start leaves the shortcut alone, whatever it holds by then.
         writeFile(m_desktop + "/" + file, "edited");
-        CreateDesktopShortcut(PartnerRulesFor(channel));
+        CreateDesktopShortcut(partnerRulesFor(channel));
         QCOMPARE(readFile(m_desktop + "/" + file), QByteArray("edited"));
     }
 
@@ -359,8 +359,8 @@ private slots:
         else
             useDesktop(relative);
         const QStringList before = entriesOf(programDir);
-        CreateDesktopShortcut(PartnerRulesFor(3));
-        CreateDesktopShortcut(PartnerRulesFor(116));
+        CreateDesktopShortcut(partnerRulesFor(3));
+        CreateDesktopShortcut(partnerRulesFor(116));
         QCOMPARE(entriesOf(programDir), before);
     }
 };

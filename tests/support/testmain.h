@@ -53,8 +53,8 @@ inline BrowserProfile &TestProfile()
         prepareTestHome(scratch);                                                                                      \
         QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                              \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
-        SecureEngineEnvironment();                                                                                     \
-        ChooseRendering();                                                                                             \
+        secureEngineEnvironment();                                                                                     \
+        chooseRendering();                                                                                             \
         BrowserProfile::registerSchemes();                                                                             \
         QApplication app(argc, argv);                                                                                  \
         int result;                                                                                                    \

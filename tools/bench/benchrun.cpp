@@ -310,7 +310,7 @@ std::vector<Program> programsOf(const Options &options)
     // The same rendering as the client chooses without a graphics device: the like-for-like floor.
     Program software{SoftwareBare, {options.bare, login}, homeFor(options.work, "bare-software-webgl"), game};
     software.environment["QT_QUICK_BACKEND"] = "software";
-    software.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = SoftwareWebGLFlags().join(QLatin1Char(' ')).toStdString();
+    software.environment["QTWEBENGINE_CHROMIUM_FLAGS"] = softwareWebGLFlags().join(QLatin1Char(' ')).toStdString();
     programs.push_back(software);
     // And the lighter path without OpenGL, what the WebGL costs.
     Program softwareOnly{SoftwareOnlyBare, {options.bare, login}, homeFor(options.work, "bare-software"), game};

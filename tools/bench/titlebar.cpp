@@ -21,7 +21,7 @@ namespace {
 class RefreshClock : public QObject
 {
 public:
-    explicit RefreshClock(TForm2 &window) : m_window(window), m_seen(window.Chrome().TitleBarRefreshes())
+    explicit RefreshClock(TForm2 &window) : m_window(window), m_seen(window.chrome().titleBarRefreshes())
     {
         m_timer.start();
         window.Panel1->installEventFilter(this);
@@ -29,7 +29,7 @@ public:
 
     void reset()
     {
-        m_seen = m_window.Chrome().TitleBarRefreshes();
+        m_seen = m_window.chrome().titleBarRefreshes();
         m_lastRefresh = -1;
         m_shortestGap = 1e9;
     }
@@ -38,8 +38,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (m_window.Chrome().TitleBarRefreshes() != m_seen) {
-            m_seen = m_window.Chrome().TitleBarRefreshes();
+        if (m_window.chrome().titleBarRefreshes() != m_seen) {
+            m_seen = m_window.chrome().titleBarRefreshes();
             if (m_lastRefresh >= 0)
                 m_shortestGap = std::min(m_shortestGap, m_lastPaint - m_lastRefresh);
             m_lastRefresh = m_lastPaint;
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     for (int storm = 0; storm < storms; ++storm) {
         QTest::qWait(300);
         clock.reset();
-        const int before = window.Chrome().TitleBarRefreshes();
+        const int before = window.chrome().titleBarRefreshes();
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 2000) {
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
             window.Panel1->update();
             QCoreApplication::processEvents();
         }
-        std::printf("%d %.1f %.1f\n", window.Chrome().TitleBarRefreshes() - before, timer.nsecsElapsed() / 1e6,
+        std::printf("%d %.1f %.1f\n", window.chrome().titleBarRefreshes() - before, timer.nsecsElapsed() / 1e6,
                     clock.shortestGap());
         std::fflush(stdout);
     }
