@@ -23,7 +23,7 @@ void logStart()
                              .arg(QLatin1String(qVersion()), QLatin1String(qWebEngineVersion()),
                                   QLatin1String(qWebEngineChromiumVersion()), QGuiApplication::platformName(),
                                   drawingPath(QQuickWindow::graphicsApi() == QSGRendererInterface::Software,
-                                              HasGraphicsDevice()));
+                                              hasGraphicsDevice()));
 }
 
 } // namespace

@@ -68,7 +68,7 @@ void secureEngineEnvironment()
 
 void chooseRendering()
 {
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || HasGraphicsDevice())
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || hasGraphicsDevice())
         return;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 #if defined(VELDMOOR_WITHOUT_WEBGL)

@@ -29,7 +29,7 @@ void loadOrRevive(QWebEnginePage *page, const std::function<void()> &load)
         if (std::exchange(*settled, true))
             return;
         if (const qint64 renderer = page->renderProcessPid(); renderer > 0)
-            KillProcess(renderer);
+            killProcess(renderer);
         else
             load();
     });

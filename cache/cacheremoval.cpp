@@ -60,7 +60,7 @@ void DeleteIECache(CacheService &service)
 
 void DeleteIECache(QWebEngineProfile *profile)
 {
-    ProfileCacheService service(HttpCacheFolder(profile), *ProfileCookies::of(profile));
+    ProfileCacheService service(httpCacheFolder(profile), *ProfileCookies::of(profile));
     DeleteIECache(service);
     qInfo("Veldmoor: the browser cache was cleaned.");
 }

@@ -43,7 +43,7 @@ bool isEntryStem(const QString &name)
 
 } // namespace
 
-QString HttpCacheFolder(const QWebEngineProfile *profile)
+QString httpCacheFolder(const QWebEngineProfile *profile)
 {
     return QDir(profile->cachePath()).filePath(QStringLiteral("Cache/Cache_Data"));
 }
@@ -74,8 +74,8 @@ std::string cookieEntryUrl(const QNetworkCookie &cookie)
     return "Cookie:" + cookie.name().toStdString() + '@' + cookie.domain().toStdString() + cookie.path().toStdString();
 }
 
-ProfileCacheService::ProfileCacheService(const QString &httpCacheFolder, ProfileCookies &cookies)
-    : m_folder(httpCacheFolder), m_cookies(cookies)
+ProfileCacheService::ProfileCacheService(const QString &cacheFolder, ProfileCookies &cookies)
+    : m_folder(cacheFolder), m_cookies(cookies)
 {
 }
 

@@ -25,7 +25,7 @@ class QWebEngineProfile;
 // prefix such as "1/0/" (and, with split caching, the sites that loaded it).
 
 // The HTTP cache folder inside the profile's cache folder.
-QString HttpCacheFolder(const QWebEngineProfile *profile);
+QString httpCacheFolder(const QWebEngineProfile *profile);
 
 // The key of a cache entry file's header, or nothing when the bytes are not one.
 std::optional<std::string_view> cacheEntryKey(std::string_view header);
@@ -41,7 +41,7 @@ std::string cookieEntryUrl(const QNetworkCookie &cookie);
 class ProfileCacheService : public CacheService
 {
 public:
-    ProfileCacheService(const QString &httpCacheFolder, ProfileCookies &cookies);
+    ProfileCacheService(const QString &cacheFolder, ProfileCookies &cookies);
 
     CacheFindHandle findFirstEntry(CacheEntryInfo *buffer, std::uint32_t &size) override;
     bool findNextEntry(CacheFindHandle find, CacheEntryInfo *buffer, std::uint32_t &size) override;

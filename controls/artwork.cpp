@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 
-QPixmap LoadArtwork(const QString &path, qreal devicePixelRatio)
+QPixmap loadArtwork(const QString &path, qreal devicePixelRatio)
 {
     qreal ratio = 1.0;
     // Not through QPixmap's own loading, which keeps a copy of every file in
@@ -14,7 +14,7 @@ QPixmap LoadArtwork(const QString &path, qreal devicePixelRatio)
     return picture;
 }
 
-QPixmap LoadArtwork(const QString &path)
+QPixmap loadArtwork(const QString &path)
 {
-    return LoadArtwork(path, qApp->devicePixelRatio());
+    return loadArtwork(path, qApp->devicePixelRatio());
 }

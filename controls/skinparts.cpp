@@ -6,7 +6,7 @@
 
 #include <QFrame>
 
-QFrame *MakePanel(QWidget *parent, const QColor &colour, const QRect &geometry)
+QFrame *makePanel(QWidget *parent, const QColor &colour, const QRect &geometry)
 {
     auto *panel = new QFrame(parent);
     panel->setFrameShape(QFrame::NoFrame);
@@ -19,12 +19,12 @@ QFrame *MakePanel(QWidget *parent, const QColor &colour, const QRect &geometry)
     return panel;
 }
 
-TGraphicControl1 *MakeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry)
+TGraphicControl1 *makeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry)
 {
     auto *button = new TGraphicControl1(parent);
     button->setGeometry(geometry.isValid() ? geometry : parent->rect());
-    button->SetSkinNormal(LoadArtwork(pictures + QStringLiteral("-normal.png")));
-    button->SetSkinOver(LoadArtwork(pictures + QStringLiteral("-over.png")));
-    button->SetSkinDown(LoadArtwork(pictures + QStringLiteral("-down.png")));
+    button->SetSkinNormal(loadArtwork(pictures + QStringLiteral("-normal.png")));
+    button->SetSkinOver(loadArtwork(pictures + QStringLiteral("-over.png")));
+    button->SetSkinDown(loadArtwork(pictures + QStringLiteral("-down.png")));
     return button;
 }

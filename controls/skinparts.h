@@ -11,8 +11,8 @@ class TGraphicControl1;
 
 // A panel without a frame, filled with one colour; placed at geometry when
 // one is given (a panel in a layout takes its place from the layout).
-QFrame *MakePanel(QWidget *parent, const QColor &colour, const QRect &geometry = {});
+QFrame *makePanel(QWidget *parent, const QColor &colour, const QRect &geometry = {});
 
 // A skin button with the pictures PICTURES-normal.png, PICTURES-over.png and
 // PICTURES-down.png, placed at geometry, or filling its parent without one.
-TGraphicControl1 *MakeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry = {});
+TGraphicControl1 *makeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry = {});

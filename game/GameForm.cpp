@@ -45,10 +45,10 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
 
-    Panel1 = MakePanel(this, kTitleBarColour);
+    Panel1 = makePanel(this, kTitleBarColour);
     Panel1->setFixedHeight(30);
     layout->addWidget(Panel1);
-    Panel2 = MakePanel(this, QApplication::palette().color(QPalette::ToolTipText));
+    Panel2 = makePanel(this, QApplication::palette().color(QPalette::ToolTipText));
     layout->addWidget(Panel2, 1);
     WebBrowser1 = new WebBrowser(profile, Panel2);
     // The window waits hidden until the hand-over: its blank page needs no page process.
@@ -71,7 +71,7 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     m_chrome->followFullScreen(WebBrowser1->page());
 
     Started = false;
-    MaskFloatingPointExceptions();
+    maskFloatingPointExceptions();
     FormCreate();
 }
 

@@ -86,7 +86,7 @@ bool isMouse(const QEvent *event)
 
 TGraphicControl1 *titleButton(QWidget *strip, const char *name, int left)
 {
-    return MakeSkinButton(strip, QStringLiteral(":/game/") + QLatin1String(name), QRect(left, 0, 30, 30));
+    return makeSkinButton(strip, QStringLiteral(":/game/") + QLatin1String(name), QRect(left, 0, 30, 30));
 }
 
 } // namespace
@@ -98,11 +98,11 @@ TitleBarParts buildTitleBar(QWidget *bar)
     row->setContentsMargins(0, 0, 5, 0);
     row->setSpacing(0);
     parts.picture = new QLabel(bar);
-    parts.picture->setPixmap(LoadArtwork(QStringLiteral(":/game/titlebar.png")));
+    parts.picture->setPixmap(loadArtwork(QStringLiteral(":/game/titlebar.png")));
     parts.picture->setScaledContents(true);
     parts.picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     row->addWidget(parts.picture, 1);
-    parts.buttonStrip = MakePanel(bar, kTitleBarColour);
+    parts.buttonStrip = makePanel(bar, kTitleBarColour);
     parts.buttonStrip->setFixedSize(124, 30);
     row->addWidget(parts.buttonStrip);
 
@@ -113,10 +113,10 @@ TitleBarParts buildTitleBar(QWidget *bar)
     parts.close = titleButton(parts.buttonStrip, "close", 93);
 
     // The logo panel lies over the left end of the picture and does not drag.
-    parts.logoPanel = MakePanel(bar, kTitleBarColour, QRect(0, 0, 350, 30));
+    parts.logoPanel = makePanel(bar, kTitleBarColour, QRect(0, 0, 350, 30));
     parts.logoPanel->raise();
     parts.logo = new QLabel(parts.logoPanel);
-    parts.logo->setPixmap(LoadArtwork(QStringLiteral(":/game/logo.png")));
+    parts.logo->setPixmap(loadArtwork(QStringLiteral(":/game/logo.png")));
     parts.logo->setGeometry(0, 0, 146, 30);
     parts.title = new QLabel(QStringLiteral("   "), parts.logoPanel);
     // The page's title, shown as written: a title is no markup of ours.
@@ -257,7 +257,7 @@ void GameChrome::frameMouse(QEvent *event)
 void GameChrome::armDrag(const QPoint &pointer)
 {
     m_dragStart = pointer - m_window->pos();
-    m_dragArmed = !CompositorMovesWindows(QGuiApplication::platformName(), InWaylandSession());
+    m_dragArmed = !compositorMovesWindows(QGuiApplication::platformName(), inWaylandSession());
     if (!m_dragArmed)
         m_window->windowHandle()->startSystemMove();
 }

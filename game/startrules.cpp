@@ -30,6 +30,6 @@ QStringList traditionalCaptions(const char *codePage)
     };
     QStringList captions;
     for (std::string_view bytes : kCaptions)
-        captions << FromCodePage(bytes, codePage);
+        captions << fromCodePage(bytes, codePage);
     return captions;
 }

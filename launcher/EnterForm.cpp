@@ -69,7 +69,7 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Veldmoor"));
     // As designed where the screen's work area holds it; small screens move it in.
-    setGeometry(FitToWorkArea(kDesignedGeometry, QGuiApplication::primaryScreen()->availableGeometry()));
+    setGeometry(fitToWorkArea(kDesignedGeometry, QGuiApplication::primaryScreen()->availableGeometry()));
     // Pure blue is the see-through colour; the mask below keeps it from ever showing.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -87,36 +87,36 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 1115, 691);
     const QString backgroundPath = QStringLiteral(":/launcher/background.png");
-    const QPixmap background = LoadArtwork(backgroundPath);
+    const QPixmap background = loadArtwork(backgroundPath);
     Image1->setPixmap(background);
     // The shape is in window coordinates: the 1x picture's pixels, decoded once where they are the same.
     setMask(opaqueRegion(background.devicePixelRatio() == 1 ? background.toImage() : QImage(backgroundPath)));
-    if (!WindowSystemCutsShapes(QGuiApplication::platformName(), InWaylandSession()))
+    if (!windowSystemCutsShapes(QGuiApplication::platformName(), inWaylandSession()))
         setAttribute(Qt::WA_TranslucentBackground);
 
-    Panel1 = MakePanel(this, Qt::black, QRect(370, 195, 675, 360));
+    Panel1 = makePanel(this, Qt::black, QRect(370, 195, 675, 360));
     WebBrowser1 = new WebBrowser(profile, Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
     m_handOver = new GameHandOver(this, WebBrowser1);
     connect(m_handOver, &GameHandOver::launcherLeft, this, &TForm1::letGoOfWindow);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);
-    Panel_CloseBtn = MakePanel(this, buttonPanel, QRect(1050, 60, 36, 36));
-    GraphicControl11 = MakeSkinButton(Panel_CloseBtn, QStringLiteral(":/launcher/close"));
-    Btn_KSCZ_Panel = MakePanel(this, buttonPanel, QRect(594, 119, 130, 60));
-    GraphicControl13 = MakeSkinButton(Btn_KSCZ_Panel, QStringLiteral(":/launcher/recharge"));
-    Panel2 = MakePanel(this, buttonPanel, QRect(741, 119, 130, 60));
-    GraphicControl14 = MakeSkinButton(Panel2, QStringLiteral(":/launcher/service"));
-    Panel3 = MakePanel(this, buttonPanel, QRect(888, 120, 130, 60));
-    GraphicControl15 = MakeSkinButton(Panel3, QStringLiteral(":/launcher/forum"));
+    Panel_CloseBtn = makePanel(this, buttonPanel, QRect(1050, 60, 36, 36));
+    GraphicControl11 = makeSkinButton(Panel_CloseBtn, QStringLiteral(":/launcher/close"));
+    Btn_KSCZ_Panel = makePanel(this, buttonPanel, QRect(594, 119, 130, 60));
+    GraphicControl13 = makeSkinButton(Btn_KSCZ_Panel, QStringLiteral(":/launcher/recharge"));
+    Panel2 = makePanel(this, buttonPanel, QRect(741, 119, 130, 60));
+    GraphicControl14 = makeSkinButton(Panel2, QStringLiteral(":/launcher/service"));
+    Panel3 = makePanel(this, buttonPanel, QRect(888, 120, 130, 60));
+    GraphicControl15 = makeSkinButton(Panel3, QStringLiteral(":/launcher/forum"));
 
     Edit1 = new QLineEdit(kDefaultTestAddress, this);
     Edit1->setGeometry(120, 584, 366, 21);
     Button1 = new QPushButton(QStringLiteral("刷新（GO）"), this);
     Button1->setGeometry(492, 582, 93, 25);
 
-    Btn_YXGW_Panel = MakePanel(this, buttonPanel, QRect(448, 119, 130, 60));
-    GraphicControl12 = MakeSkinButton(Btn_YXGW_Panel, QStringLiteral(":/launcher/site"));
+    Btn_YXGW_Panel = makePanel(this, buttonPanel, QRect(448, 119, 130, 60));
+    GraphicControl12 = makeSkinButton(Btn_YXGW_Panel, QStringLiteral(":/launcher/site"));
 
     const QWidget *tabOrder[]
         = {Panel1, Panel_CloseBtn, Btn_YXGW_Panel, Btn_KSCZ_Panel, Panel2, Panel3, Edit1, Button1};
@@ -306,7 +306,7 @@ void TForm1::OpenQuickLink(LinkColumn column)
     const QuickLinkAction action = quickLinkActionFor(ChannelId, column);
     switch (action.kind) {
     case QuickLinkAction::Shell:
-        ShellOpen(action.address);
+        shellOpen(action.address);
         break;
     case QuickLinkAction::PageScript:
         // In the program's own world, where the page cannot replace window.open.

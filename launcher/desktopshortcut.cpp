@@ -65,10 +65,10 @@ void CreateDesktopShortcut(const PartnerRules &rules)
 {
     if (!rules.makesDesktopShortcut)
         return;
-    const std::string program = ProgramFilePath();
-    const std::string desktop = DesktopDirectory();
-    const std::string programs = ProgramsDirectory();
-    const std::string startup = StartupDirectory();
+    const std::string program = programFilePath();
+    const std::string desktop = desktopDirectory();
+    const std::string programs = programsDirectory();
+    const std::string startup = startupDirectory();
 
     const std::string name = desktopShortcutName(rules, program, desktop);
     if (name.empty())

@@ -123,7 +123,7 @@ std::string toCodePage(const QString &text, const char *codePage)
     return out;
 }
 
-QString FromCodePage(std::string_view bytes, const char *codePage)
+QString fromCodePage(std::string_view bytes, const char *codePage)
 {
     if (isUtf8(codePage)) {
         // Decode strictly: each byte of an invalid sequence becomes '?'.

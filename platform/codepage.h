@@ -17,7 +17,7 @@ std::string toCodePage(const QString &text, const char *codePage);
 
 // Bytes of the code page to text; a byte sequence that is not valid there
 // becomes one '?' per byte.
-QString FromCodePage(std::string_view bytes, const char *codePage);
+QString fromCodePage(std::string_view bytes, const char *codePage);
 
 inline std::string ToAnsi(const QString &text)
 {
@@ -25,5 +25,5 @@ inline std::string ToAnsi(const QString &text)
 }
 inline QString FromAnsi(std::string_view bytes)
 {
-    return FromCodePage(bytes, systemCodePage());
+    return fromCodePage(bytes, systemCodePage());
 }

@@ -50,7 +50,7 @@ std::string quoteExecArgument(std::string_view argument)
 
 } // namespace
 
-std::string DesktopEntryText(std::string_view target, std::string_view description, std::string_view name)
+std::string desktopEntryText(std::string_view target, std::string_view description, std::string_view name)
 {
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n";

@@ -4,12 +4,12 @@
 #include <fpu_control.h>
 #include <xmmintrin.h>
 
-void MaskFloatingPointExceptions()
+void maskFloatingPointExceptions()
 {
     fpu_control_t word = 0x133F;
     _FPU_SETCW(word);
     _mm_setcsr(_mm_getcsr() | _MM_MASK_MASK);
 }
 #else
-void MaskFloatingPointExceptions() {}
+void maskFloatingPointExceptions() {}
 #endif

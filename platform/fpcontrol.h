@@ -5,4 +5,4 @@
 // x86 the x87 control word becomes 0x133F (all six masks, 64-bit precision,
 // round to nearest) and the SSE control register masks all exceptions.
 // Elsewhere nothing changes.
-void MaskFloatingPointExceptions();
+void maskFloatingPointExceptions();

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool HasGraphicsDevice(const QString &deviceFolder)
+bool hasGraphicsDevice(const QString &deviceFolder)
 {
 #if defined(Q_OS_LINUX)
     // Direct rendering devices of the kernel's graphics drivers, and the

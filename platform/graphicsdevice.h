@@ -6,4 +6,4 @@
 // OpenGL is a software rasteriser whose shader compiler costs start-up time
 // and tens of megabytes, and draws no faster than the plain software paths.
 // deviceFolder is where the system lists its devices ("/dev" on Linux).
-bool HasGraphicsDevice(const QString &deviceFolder = QStringLiteral("/dev"));
+bool hasGraphicsDevice(const QString &deviceFolder = QStringLiteral("/dev"));

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-void KillProcess(qint64 pid)
+void killProcess(qint64 pid)
 {
     if (pid > 0)
         ::kill(pid_t(pid), SIGKILL);

@@ -48,7 +48,7 @@ std::string shellLinkPath(const std::string &desktopDir, const std::string &name
 
 bool WriteShellLink(const std::string &target, const std::string &description, const std::string &name)
 {
-    const std::string desktop = DesktopDirectory();
+    const std::string desktop = desktopDirectory();
     if (desktop.empty())
         return false;
     const std::string path = shellLinkPath(desktop, name);
@@ -64,7 +64,7 @@ bool WriteShellLink(const std::string &target, const std::string &description, c
     if (fd < 0)
         return false;
     const bool written
-        = writeAll(fd, DesktopEntryText(target, description, name)) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
+        = writeAll(fd, desktopEntryText(target, description, name)) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(scratch.c_str());

@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void ShellOpen(std::string_view address)
+void shellOpen(std::string_view address)
 {
     QDesktopServices::openUrl(
         QUrl::fromEncoded(QByteArray(address.data(), qsizetype(address.size())), QUrl::TolerantMode));

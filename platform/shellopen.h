@@ -4,4 +4,4 @@
 
 // Opens an address with the desktop's default handler for its scheme (the
 // desktop's URL opener), passing it on as written.
-void ShellOpen(std::string_view address);
+void shellOpen(std::string_view address);

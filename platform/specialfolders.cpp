@@ -96,7 +96,7 @@ std::string desktopDirFromUserDirs(std::string_view userDirs, std::string_view h
     return found;
 }
 
-std::string DesktopDirectory()
+std::string desktopDirectory()
 {
     const std::string home = homeDirectory();
     QFile userDirs(QFile::decodeName(QByteArray::fromStdString(configHome() + "/user-dirs.dirs")));
@@ -108,17 +108,17 @@ std::string DesktopDirectory()
     return withoutTrailingSeparators(home) + "/Desktop";
 }
 
-std::string ProgramsDirectory()
+std::string programsDirectory()
 {
     return baseDirectory("XDG_DATA_HOME", "/.local/share") + "/applications";
 }
 
-std::string StartupDirectory()
+std::string startupDirectory()
 {
     return configHome() + "/autostart";
 }
 
-std::string ProgramFilePath()
+std::string programFilePath()
 {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }

@@ -13,14 +13,14 @@
 std::string desktopDirFromUserDirs(std::string_view userDirs, std::string_view home);
 
 // The user's desktop folder: $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Desktop.
-std::string DesktopDirectory();
+std::string desktopDirectory();
 // Launchers of the applications menu: $XDG_DATA_HOME/applications.
-std::string ProgramsDirectory();
+std::string programsDirectory();
 // Programs started at login: $XDG_CONFIG_HOME/autostart.
-std::string StartupDirectory();
+std::string startupDirectory();
 
 // The full path of the running program file.
-std::string ProgramFilePath();
+std::string programFilePath();
 // What ends a program file's name on this platform (".exe" on Windows).
 #ifdef _WIN32
 inline constexpr std::string_view kExecutableExtension = ".exe";

@@ -19,18 +19,18 @@ void chooseWindowSystem()
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 }
 
-bool CompositorMovesWindows(const QString &platformName, bool waylandSession)
+bool compositorMovesWindows(const QString &platformName, bool waylandSession)
 {
     return waylandSession || platformName.startsWith(QLatin1String("wayland"));
 }
 
-bool InWaylandSession()
+bool inWaylandSession()
 {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
-bool WindowSystemCutsShapes(const QString &platformName, bool waylandSession)
+bool windowSystemCutsShapes(const QString &platformName, bool waylandSession)
 {
-    return !CompositorMovesWindows(platformName, waylandSession);
+    return !compositorMovesWindows(platformName, waylandSession);
 }

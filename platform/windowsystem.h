@@ -23,13 +23,13 @@ void chooseWindowSystem();
 // follow an X client that moves its own mapped window, while both honour a
 // system move. platformName is Qt's platform; waylandSession, whether the
 // desktop is a Wayland session (XWayland clients included).
-bool CompositorMovesWindows(const QString &platformName, bool waylandSession);
+bool compositorMovesWindows(const QString &platformName, bool waylandSession);
 
 // Whether this desktop is a Wayland session.
-bool InWaylandSession();
+bool inWaylandSession();
 
 // Whether the window system cuts a window to its shape (X11's shape
 // extension). A Wayland surface is a rectangle, and in a Wayland session a
 // compositor need not cut an X client's window either (weston does not): what
 // lies outside the shape has to be drawn transparent.
-bool WindowSystemCutsShapes(const QString &platformName, bool waylandSession);
+bool windowSystemCutsShapes(const QString &platformName, bool waylandSession);

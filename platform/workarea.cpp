@@ -14,7 +14,7 @@ int fitAxis(int position, int length, int start, int extent)
 
 } // namespace
 
-QRect FitToWorkArea(const QRect &window, const QRect &workArea)
+QRect fitToWorkArea(const QRect &window, const QRect &workArea)
 {
     return QRect(QPoint(fitAxis(window.x(), window.width(), workArea.x(), workArea.width()),
                         fitAxis(window.y(), window.height(), workArea.y(), workArea.height())),

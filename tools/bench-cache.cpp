@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     BrowserProfile::registerSchemes();
     QApplication app(argc, argv);
     BrowserProfile profile;
-    const QString folder = HttpCacheFolder(profile.profile());
+    const QString folder = httpCacheFolder(profile.profile());
 
     QTextStream out(stdout);
     for (int run = 1; run <= runs; ++run) {

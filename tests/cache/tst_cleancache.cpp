@@ -24,7 +24,7 @@ void makeFile(const QString &path, const QByteArray &bytes)
 
 // A browser cache entry and a Flash shared object, so a test can see which cleans ran.
 struct CacheContents {
-    QString entry = HttpCacheFolder(TestProfile().profile()) + "/00000000000000aa_0";
+    QString entry = httpCacheFolder(TestProfile().profile()) + "/00000000000000aa_0";
     QString sharedObject = QDir::homePath() + "/.macromedia/Flash_Player/#SharedObjects/X/site/save.sol";
 
     CacheContents()

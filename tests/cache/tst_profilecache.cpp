@@ -77,7 +77,7 @@ QByteArray contentOf(const QString &path)
 QStringList cachedUrls()
 {
     QStringList urls;
-    QDir folder(HttpCacheFolder(engineProfile()));
+    QDir folder(httpCacheFolder(engineProfile()));
     for (const QString &name : folder.entryList({QStringLiteral("*_0")}, QDir::Files)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -174,7 +174,7 @@ private slots:
         QTRY_VERIFY(hasCookie(QStringLiteral("login")));
         QTRY_VERIFY(cachedUrls().contains(QString::fromStdString(server.url("/a.css"))));
 
-        const QString cacheFolder = HttpCacheFolder(engineProfile());
+        const QString cacheFolder = httpCacheFolder(engineProfile());
         const QString home = QDir::homePath();
         // The engine itself keeps writing elsewhere (shader caches, cookies), so
         // what is checked is that no file outside the cache folder goes away,
@@ -242,7 +242,7 @@ private slots:
         browser.load(server.url("/page?cookie=doomed"));
         QTRY_VERIFY(hasCookie(QStringLiteral("doomed")));
 
-        ProfileCacheService service(HttpCacheFolder(engineProfile()), *ProfileCookies::of(engineProfile()));
+        ProfileCacheService service(httpCacheFolder(engineProfile()), *ProfileCookies::of(engineProfile()));
         QStringList cookieEntries;
         alignas(CacheEntryInfo) std::byte buffer[4096];
         auto *entry = new (buffer) CacheEntryInfo{sizeof buffer, nullptr, 0};

@@ -83,7 +83,7 @@ private slots:
         const QImage single(path);
         QCOMPARE(twiceSized(path).size(), single.size() * 2);
         for (const qreal ratio : {1.0, 2.0, 3.0}) {
-            const QPixmap picture = LoadArtwork(path, ratio);
+            const QPixmap picture = loadArtwork(path, ratio);
             QCOMPARE(picture.devicePixelRatio(), ratio > 1 ? 2.0 : 1.0);
             QCOMPARE(picture.deviceIndependentSize().toSize(), single.size());
         }

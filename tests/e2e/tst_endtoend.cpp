@@ -344,7 +344,7 @@ private slots:
 #if defined(VELDMOOR_WITHOUT_WEBGL)
         // Without a graphics device the lighter build draws in software: no
         // OpenGL rasteriser or its shader compiler is loaded.
-        if (!HasGraphicsDevice()) {
+        if (!hasGraphicsDevice()) {
             QFile maps(QStringLiteral("/proc/%1/maps").arg(m_client.processId()));
             QVERIFY(maps.open(QIODevice::ReadOnly));
             const QByteArray mapped = maps.readAll();

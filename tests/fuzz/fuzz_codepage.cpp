@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char *codePage = kCodePages[page];
     const std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
 
-    const QString text = FromCodePage(bytes, codePage);
+    const QString text = fromCodePage(bytes, codePage);
     FUZZ_CHECK(std::size_t(text.size()) <= bytes.size());
     FUZZ_CHECK(!hasLoneSurrogate(text));
     const std::string back = toCodePage(text, codePage);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             else if (QChar::isSurrogate(u))
                 expected[i] = QLatin1Char('?');
         }
-        FUZZ_CHECK(FromCodePage(encoded, codePage) == expected);
+        FUZZ_CHECK(fromCodePage(encoded, codePage) == expected);
     }
     return 0;
 }

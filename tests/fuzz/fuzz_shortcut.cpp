@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(program.find(name) != std::string::npos);
     desktopShortcutName(partnerRulesFor(channel), program, desktop);
 
-    const std::vector<std::string> lines = linesOf(DesktopEntryText(program, description, name));
+    const std::vector<std::string> lines = linesOf(desktopEntryText(program, description, name));
     FUZZ_CHECK(lines.size() == 6);
     FUZZ_CHECK(lines[0] == "[Desktop Entry]" && lines[1] == "Type=Application");
     FUZZ_CHECK(unescapeValue(valueOf(lines[2], "Name=")) == name);

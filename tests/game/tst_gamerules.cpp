@@ -297,7 +297,7 @@ private slots:
     {
 #if defined(__i386__) || defined(__x86_64__)
         feenableexcept(FE_DIVBYZERO | FE_INVALID);
-        MaskFloatingPointExceptions();
+        maskFloatingPointExceptions();
         fpu_control_t word;
         _FPU_GETCW(word);
         // Bit 6 is reserved and reads as set.

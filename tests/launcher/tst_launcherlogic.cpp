@@ -49,8 +49,8 @@ private slots:
     void placement()
     {
         QFETCH(QRect, workArea);
-        QTEST(FitToWorkArea(QRect(360, 125, 1134, 691), workArea).topLeft(), "position");
-        QCOMPARE(FitToWorkArea(QRect(360, 125, 1134, 691), workArea).size(), QSize(1134, 691));
+        QTEST(fitToWorkArea(QRect(360, 125, 1134, 691), workArea).topLeft(), "position");
+        QCOMPARE(fitToWorkArea(QRect(360, 125, 1134, 691), workArea).size(), QSize(1134, 691));
     }
 
     void hitTest_data()

@@ -56,7 +56,7 @@ private slots:
         QFETCH(QString, codePage);
         QFETCH(QString, text);
         QCOMPARE(
-            FromCodePage(std::string_view(bytes.constData(), size_t(bytes.size())), codePage.toLatin1().constData()),
+            ::fromCodePage(std::string_view(bytes.constData(), size_t(bytes.size())), codePage.toLatin1().constData()),
             text);
     }
 

@@ -37,7 +37,7 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly));
             }
         }
-        QCOMPARE(HasGraphicsDevice(dev.path()), found);
+        QCOMPARE(hasGraphicsDevice(dev.path()), found);
     }
 };
 

@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(bool, waylandSession);
         QFETCH(bool, compositorMoves);
-        QCOMPARE(CompositorMovesWindows(platform, waylandSession), compositorMoves);
+        QCOMPARE(::compositorMovesWindows(platform, waylandSession), compositorMoves);
     }
 
     void windowSystemCutsShapes_data()
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(bool, waylandSession);
         QFETCH(bool, cuts);
-        QCOMPARE(WindowSystemCutsShapes(platform, waylandSession), cuts);
+        QCOMPARE(::windowSystemCutsShapes(platform, waylandSession), cuts);
     }
 };
 

@@ -192,16 +192,16 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, entry);
         QCOMPARE(QByteArray::fromStdString(
-                     DesktopEntryText(target.toStdString(), description.toStdString(), name.toStdString())),
+                     ::desktopEntryText(target.toStdString(), description.toStdString(), name.toStdString())),
                  entry);
     }
 
     void specialFolders()
     {
-        QCOMPARE(text(DesktopDirectory()), m_desktop);
-        QCOMPARE(text(ProgramsDirectory()), QDir::homePath() + "/data/applications");
-        QCOMPARE(text(StartupDirectory()), QDir::homePath() + "/config/autostart");
-        QCOMPARE(text(ProgramFilePath()), QCoreApplication::applicationFilePath());
+        QCOMPARE(text(desktopDirectory()), m_desktop);
+        QCOMPARE(text(programsDirectory()), QDir::homePath() + "/data/applications");
+        QCOMPARE(text(startupDirectory()), QDir::homePath() + "/config/autostart");
+        QCOMPARE(text(programFilePath()), QCoreApplication::applicationFilePath());
     }
 
     // The whole file, for a program whose path needs every kind of quoting.

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     BrowserProfile::registerSchemes();
     QApplication app(argc, argv);
     BrowserProfile profile;
-    const QString folder = HttpCacheFolder(profile.profile());
+    const QString folder = httpCacheFolder(profile.profile());
     const QString copy = folder + QStringLiteral("-copy");
     // The first clean also waits for the engine's cookie store: not part of the deletion.
     FillCacheFolder(folder, 10);

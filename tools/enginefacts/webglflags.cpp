@@ -50,7 +50,7 @@ void measure(Variant &variant)
 
 QString rowText(const Variant &variant)
 {
-    const bool clients = variant.softwareSceneGraph && variant.flags == SoftwareWebGLFlags();
+    const bool clients = variant.softwareSceneGraph && variant.flags == softwareWebGLFlags();
     return QStringLiteral("%1%2: webgl %3, webgl2 %4%5")
         .arg(flagsText(variant.flags), clients ? QStringLiteral(" (the client's)") : QString())
         .arg(variant.webgl ? QStringLiteral("yes") : QStringLiteral("no"))
@@ -67,7 +67,7 @@ QList<Fact> checkSoftwareWebGL()
                                   "lifts it")};
     Fact angle{QStringLiteral("Without a graphics device, on the software scene graph, WebGL comes only through "
                               "--use-gl=angle")};
-    if (HasGraphicsDevice()) {
+    if (hasGraphicsDevice()) {
         for (Fact *fact : {&blocklist, &angle}) {
             fact->verdict = Fact::Verdict::NotChecked;
             fact->detail = QStringLiteral("not checked (this machine has a graphics device)");
