@@ -1,4 +1,5 @@
 #include "browser/webbrowser.h"
+#include "cache/profilecacheservice.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
 #include "game/gamechrome.h"
@@ -8,6 +9,8 @@
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -310,7 +313,24 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo(file).size(), size_t(1), 20000);
         QVERIFY(loaded());
         if (!posted) {
-            // An ordinary F5 takes the files from the engine's copies.
+            // An ordinary F5 takes the files from the engine's copies, once
+            // its cache has written them: it writes in the background, late
+            // on a busy machine.
+            const QDir cache(httpCacheFolder(form->WebBrowser1->page()->profile()));
+            const auto cached = [&cache](std::string_view file) {
+                for (const QString &name : cache.entryList({QStringLiteral("*_0")}, QDir::Files)) {
+                    QFile entry(cache.filePath(name));
+                    if (!entry.open(QIODevice::ReadOnly))
+                        continue;
+                    const QByteArray header = entry.read(4096);
+                    const auto key = cacheEntryKey(std::string_view(header.constData(), size_t(header.size())));
+                    if (key && sourceUrlOfKey(*key).ends_with(file))
+                        return true;
+                }
+                return false;
+            };
+            for (const char *file : files)
+                QTRY_VERIFY_WITH_TIMEOUT(cached(file), 20000);
             server->clearRequests();
             form->RefreshGame();
             QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/play").size(), size_t(1), 20000);
