@@ -35,24 +35,24 @@ bool showsLoadingNotice(bool pending, std::string_view completed, std::string_vi
 
 bool showsLoadingNotice(bool pending, const QString &completed, const QString &page)
 {
-    return showsLoadingNotice(pending, std::string_view(ToAnsi(completed)), std::string_view(ToAnsi(page)));
+    return showsLoadingNotice(pending, std::string_view(toAnsi(completed)), std::string_view(toAnsi(page)));
 }
 
 std::optional<HandOverRequest> handOverBeforeNavigate(std::int32_t channel, const QString &url, int flags,
                                                       const QByteArray &postData, const QString &headers)
 {
-    const std::string address = ToAnsi(url);
+    const std::string address = toAnsi(url);
     switch (handOverBeforeNavigate(address)) {
     case HandOverKind::LoadGame:
         return HandOverRequest{ClaimStep::AfterLeaving,
                                {.channel = channel,
-                                .address = FromAnsi(gameAddressOf(address)),
+                                .address = fromAnsi(gameAddressOf(address)),
                                 .kind = StartKind::WithRequest,
                                 .flags = flags,
                                 .postData = postData,
                                 .headers = headers}};
     case HandOverKind::OpenMode:
-        return HandOverRequest{ClaimStep::BeforeLeaving, {.channel = channel, .address = FromAnsi(address)}};
+        return HandOverRequest{ClaimStep::BeforeLeaving, {.channel = channel, .address = fromAnsi(address)}};
     case HandOverKind::None:
         break;
     }
@@ -61,10 +61,10 @@ std::optional<HandOverRequest> handOverBeforeNavigate(std::int32_t channel, cons
 
 std::optional<HandOverRequest> handOverOnCompletion(std::int32_t channel, const QString &url)
 {
-    const std::string address = ToAnsi(url);
+    const std::string address = toAnsi(url);
     if (!hasLoadGameMarker(address))
         return std::nullopt;
-    return HandOverRequest{ClaimStep::Never, {.channel = channel, .address = FromAnsi(gameAddressOf(address))}};
+    return HandOverRequest{ClaimStep::Never, {.channel = channel, .address = fromAnsi(gameAddressOf(address))}};
 }
 
 HandOverRefusal checkHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,

@@ -19,11 +19,11 @@ std::string toCodePage(const QString &text, const char *codePage);
 // becomes one '?' per byte.
 QString fromCodePage(std::string_view bytes, const char *codePage);
 
-inline std::string ToAnsi(const QString &text)
+inline std::string toAnsi(const QString &text)
 {
     return toCodePage(text, systemCodePage());
 }
-inline QString FromAnsi(std::string_view bytes)
+inline QString fromAnsi(std::string_view bytes)
 {
     return fromCodePage(bytes, systemCodePage());
 }

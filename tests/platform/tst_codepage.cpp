@@ -65,7 +65,7 @@ private slots:
         const QString address = QString::fromUtf8("http://h/游戏?x=é");
         if (QByteArray(systemCodePage()).toUpper().replace("-", "") != "UTF8")
             QSKIP("the locale's character set is not UTF-8");
-        QCOMPARE(FromAnsi(ToAnsi(address)), address);
+        QCOMPARE(fromAnsi(toAnsi(address)), address);
     }
 };
 
