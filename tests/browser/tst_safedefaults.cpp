@@ -4,6 +4,7 @@
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/scriptresult.h"
+#include "tests/support/shownbrowser.h"
 #include "tests/support/shownwindows.h"
 #include "tests/support/testmain.h"
 
@@ -26,25 +27,6 @@ QString q(const std::string &s)
 {
     return QString::fromStdString(s);
 }
-
-struct Shown {
-    QWidget window;
-    WebBrowser *browser = new WebBrowser(TestProfile(), &window);
-    QList<NavigationRequest> before;
-    Shown()
-    {
-        window.resize(400, 300);
-        browser->resize(400, 300);
-        window.show();
-        QObject::connect(browser, &WebBrowser::BeforeNavigate2, &window, [this](NavigationRequest &r) { before << r; });
-    }
-    void load(const QString &url)
-    {
-        browser->Navigate(url);
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4, 20000);
-    }
-    QVariant eval(const QString &script) { return ScriptResult(browser, script, QWebEngineScript::MainWorld); }
-};
 
 int freePort()
 {
@@ -202,7 +184,7 @@ private slots:
     {
         FixtureServer server;
         server.page("/p", "<title>p</title>");
-        Shown s;
+        ShownBrowser s;
         s.load(q(server.url("/p")));
         // Each request settles to "denied" (or an error) rather than waiting for an answer.
         const QString script = R"(
@@ -235,7 +217,7 @@ private slots:
         });
         const int port = tls.bind_to_any_port("127.0.0.1");
         std::thread thread = ServeAfterBind(tls);
-        Shown s;
+        ShownBrowser s;
         bool finished = false, ok = true;
         connect(s.browser->page(), &QWebEnginePage::loadFinished, this, [&](bool success) {
             finished = true;
@@ -261,7 +243,7 @@ private slots:
         const QString saved = target.filePath("chosen.bin");
         const QString home = QDir::homePath();
         for (const bool choose : {false, true}) {
-            Shown s;
+            ShownBrowser s;
             s.load(q(server.url("/p")));
             // The dialog runs its own loop: answer it from a timer.
             bool asked = false;
@@ -305,7 +287,7 @@ private slots:
                           " const a = document.createElement('a'); a.href = '/file.bin?' + n; a.download = '';"
                           " a.click(); if (++n == 5) { clearInterval(t); document.title = 'done'; } }, 100);"
                           "</script>");
-        Shown s;
+        ShownBrowser s;
         // The prompt runs its own loop: watch and answer it from a timer.
         qsizetype mostAtOnce = 0;
         int prompts = 0;
@@ -333,7 +315,7 @@ private slots:
     {
         FixtureServer server;
         server.page("/p", "<title>p</title>");
-        Shown s;
+        ShownBrowser s;
         s.load(q(server.url("/p")));
         s.before.clear();
         const QString fake = R"(
@@ -594,7 +576,7 @@ private slots:
         QFile out;
         out.open(stdout, QIODevice::WriteOnly);
         const QString url = QString::fromUtf8(in.readLine()).trimmed();
-        Shown s;
+        ShownBrowser s;
         s.load(url);
         // A page still at work says so in its title.
         (void)QTest::qWaitFor([&] { return s.browser->page()->title() != "pending"; }, 20000);

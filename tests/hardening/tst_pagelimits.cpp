@@ -2,6 +2,7 @@
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/scriptresult.h"
+#include "tests/support/shownbrowser.h"
 #include "tests/support/shownwindows.h"
 #include "tests/support/testmain.h"
 
@@ -19,25 +20,6 @@ QString q(const std::string &s)
 {
     return QString::fromStdString(s);
 }
-
-// A browser in a window of its own, as the program's windows hold theirs.
-struct Shown {
-    QWidget window;
-    WebBrowser *browser = new WebBrowser(TestProfile(), &window);
-    Shown()
-    {
-        window.resize(400, 300);
-        browser->resize(400, 300);
-        window.show();
-    }
-    void load(const QString &url)
-    {
-        browser->Navigate(url);
-        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->LocationURL() == url, 20000);
-    }
-    // The player clicks in the page.
-    void click() { QTest::mouseClick(browser->view()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50)); }
-};
 
 // Answers each page dialog as the player would: OK, with "typed" in a prompt.
 struct Player {
@@ -90,7 +72,7 @@ private slots:
     {
         QFETCH(QString, call);
         QFETCH(QString, answers);
-        Shown s;
+        ShownBrowser s;
         s.load(q(server.url("/page")));
         Player player;
         const QString fiveInARow = QString("{ let r = []; for (let i = 0; i < 5; ++i) r.push(String(%1));"
@@ -119,7 +101,7 @@ private slots:
         server.page("/opener", "<title>opener</title><body style='margin:0;height:100vh'"
                                " onclick=\"window.open('/pop', '', 'left=-3000,top=-3000,width=9000,height=9000')\">"
                                "<script>setInterval(() => window.open('/pop'), 50);</script></body>");
-        Shown s;
+        ShownBrowser s;
         QList<WebBrowser *> opened;
         connect(s.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { opened << p; });
         s.load(q(server.url("/opener")));
@@ -154,7 +136,7 @@ private slots:
     // goes with it, and the program goes on.
     void popupClosedUnderItsDialog()
     {
-        Shown s;
+        ShownBrowser s;
         s.load(q(server.url("/page")));
         QPointer<WebBrowser> popup;
         connect(s.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { popup = p; });
