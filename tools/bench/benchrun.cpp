@@ -109,14 +109,22 @@ double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, dou
     return total;
 }
 
-// Records a profile of the whole machine (the X server included, which draws
-// every program's frames) for `seconds` from now into `data`, and a summary by
-// process and library beside it; the caller measures meanwhile.
-std::thread profileMachine(const std::string &data, int seconds)
+// Records a profile for `seconds` from now into `data`, and a summary by
+// thread and library beside it; the caller measures meanwhile. Without
+// `processes`, of the whole machine (the X server included, which draws every
+// program's frames); with them, of those processes only.
+std::thread profileMachine(const std::string &data, int seconds, const std::vector<pid_t> &processes = {})
 {
-    const pid_t perf = Spawn({"perf", "record", "--all-cpus", "--freq", "499", "--event", "cpu-clock", "--output", data,
-                              "--", "sleep", std::to_string(seconds)},
-                             {}, data + ".log");
+    std::string pids;
+    for (const pid_t process : processes)
+        pids += (pids.empty() ? "" : ",") + std::to_string(process);
+    const std::vector<std::string> which
+        = pids.empty() ? std::vector<std::string>{"--all-cpus"} : std::vector<std::string>{"--pid", pids};
+    std::vector<std::string> command{"perf", "record"};
+    command.insert(command.end(), which.begin(), which.end());
+    command.insert(command.end(),
+                   {"--freq", "499", "--event", "cpu-clock", "--output", data, "--", "sleep", std::to_string(seconds)});
+    const pid_t perf = Spawn(command, {}, data + ".log");
     return std::thread([perf, data] {
         waitpid(perf, nullptr, 0);
         std::ofstream(data + ".txt") << RunForOutput(
@@ -202,9 +210,16 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                 }
                 if (program.hides) {
                     // Measured once the page knows it is hidden, as a minimised tab does.
-                    if (pressF9(pid) && arrived("game-hidden", seconds(10)))
+                    if (pressF9(pid) && arrived("game-hidden", seconds(10))) {
+                        // What little a hidden game costs is the program's own:
+                        // only its processes are recorded.
+                        std::thread hiddenProfiling;
+                        if (!profile.empty())
+                            hiddenProfiling = profileMachine(profile + ".hidden", cpuSeconds, ProcessTree(pid));
                         samples->hiddenCpu.push_back(measureCpu(pid, cpuSeconds, &samples->lastHiddenCpu));
-                    else
+                        if (hiddenProfiling.joinable())
+                            hiddenProfiling.join();
+                    } else
                         std::fprintf(stderr, "  %s: the game page was not hidden by F9\n", program.name.c_str());
                 }
             }
