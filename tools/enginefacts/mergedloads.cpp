@@ -1,12 +1,11 @@
 // Fact: two loads asked for back to back merge into one; the first never completes.
 #include "tools/enginefacts/checks.h"
 #include "tools/enginefacts/factserver.h"
+#include "tools/enginefacts/shownpage.h"
 #include "tools/enginefacts/waiting.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
@@ -34,12 +33,8 @@ Fact checkMergedLoads(FactServer &server)
     server.serve(QStringLiteral("/merge/a"), htmlPage(QStringLiteral("A"), QStringLiteral("first")));
     server.serve(QStringLiteral("/merge/b"), htmlPage(QStringLiteral("B"), QStringLiteral("second")));
 
-    QWebEngineProfile profile; // off the record
-    QWebEngineView view;
-    auto *page = new QWebEnginePage(&profile, &view);
-    view.setPage(page);
-    view.resize(400, 300);
-    view.show();
+    ShownPage shown;
+    QWebEnginePage *page = shown.page;
     // As the client's pages do, the two loads come while a page is shown.
     if (!loadAndWait(page, server.url(QStringLiteral("/merge/start")))) {
         fact.detail = QStringLiteral("the first page did not load");

@@ -1,11 +1,10 @@
 // Fact: run as root, the engine starts no page without QTWEBENGINE_DISABLE_SANDBOX=1.
 #include "tools/enginefacts/checks.h"
 #include "tools/enginefacts/childrun.h"
+#include "tools/enginefacts/shownpage.h"
 #include "tools/enginefacts/waiting.h"
 
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 #include <unistd.h>
 
 Fact checkRootSandbox()
@@ -40,12 +39,8 @@ Fact checkRootSandbox()
 
 int runPageProcessChild()
 {
-    QWebEngineProfile profile; // off the record
-    QWebEngineView view;
-    auto *page = new QWebEnginePage(&profile, &view);
-    view.setPage(page);
-    view.resize(400, 300);
-    view.show();
+    ShownPage shown;
+    QWebEnginePage *page = shown.page;
     QString outcome;
     QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) {
         if (outcome.isEmpty())

@@ -3,11 +3,10 @@
 #include "platform/graphicsdevice.h"
 #include "tools/enginefacts/checks.h"
 #include "tools/enginefacts/childrun.h"
+#include "tools/enginefacts/shownpage.h"
 #include "tools/enginefacts/waiting.h"
 
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
@@ -120,12 +119,8 @@ QList<Fact> checkSoftwareWebGL()
 
 int runWebGLChild()
 {
-    QWebEngineProfile profile; // off the record
-    QWebEngineView view;
-    auto *page = new QWebEnginePage(&profile, &view);
-    view.setPage(page);
-    view.resize(400, 300);
-    view.show();
+    ShownPage shown;
+    QWebEnginePage *page = shown.page;
     std::optional<bool> loaded;
     QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { loaded = ok; });
     page->setHtml(QStringLiteral("<p>webgl</p>"), QUrl(QStringLiteral("http://127.0.0.1/")));
