@@ -435,7 +435,8 @@ private slots:
         QTRY_VERIFY(form->isVisible());
         QCOMPARE(page->isAudioMuted(), muted);
         QCOMPARE(form->N8->isChecked(), muted);
-        QVERIFY(page->recentlyAudible());
+        // The engine tells what a page plays a moment after it plays it.
+        QTRY_VERIFY_WITH_TIMEOUT(page->recentlyAudible(), 20000);
         if (muted) {
             form->N8->trigger();
             QVERIFY(!page->isAudioMuted());
