@@ -113,15 +113,17 @@ double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, dou
 // thread and library beside it; the caller measures meanwhile. Without
 // `processes`, of the whole machine (the X server included, which draws every
 // program's frames); with them, of those processes only.
-std::thread profileMachine(const std::string &data, int seconds, const std::vector<pid_t> &processes = {})
+std::thread recordProfile(const std::string &data, int seconds, const std::vector<pid_t> &processes = {})
 {
-    std::string pids;
-    for (const pid_t process : processes)
-        pids += (pids.empty() ? "" : ",") + std::to_string(process);
-    const std::vector<std::string> which
-        = pids.empty() ? std::vector<std::string>{"--all-cpus"} : std::vector<std::string>{"--pid", pids};
     std::vector<std::string> command{"perf", "record"};
-    command.insert(command.end(), which.begin(), which.end());
+    if (processes.empty()) {
+        command.push_back("--all-cpus");
+    } else {
+        std::string pids;
+        for (const pid_t process : processes)
+            pids += (pids.empty() ? "" : ",") + std::to_string(process);
+        command.push_back("--pid=" + pids);
+    }
     command.insert(command.end(),
                    {"--freq", "499", "--event", "cpu-clock", "--output", data, "--", "sleep", std::to_string(seconds)});
     const pid_t perf = Spawn(command, {}, data + ".log");
@@ -199,7 +201,7 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                 const auto playing = BenchSite::Clock::now();
                 std::thread profiling;
                 if (!profile.empty())
-                    profiling = profileMachine(profile, cpuSeconds);
+                    profiling = recordProfile(profile, cpuSeconds);
                 const double gameCpu = measureCpu(pid, cpuSeconds, &samples->lastGameCpu);
                 if (profiling.joinable())
                     profiling.join();
@@ -215,7 +217,7 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                         // only its processes are recorded.
                         std::thread hiddenProfiling;
                         if (!profile.empty())
-                            hiddenProfiling = profileMachine(profile + ".hidden", cpuSeconds, ProcessTree(pid));
+                            hiddenProfiling = recordProfile(profile + ".hidden", cpuSeconds, ProcessTree(pid));
                         samples->hiddenCpu.push_back(measureCpu(pid, cpuSeconds, &samples->lastHiddenCpu));
                         if (hiddenProfiling.joinable())
                             hiddenProfiling.join();
