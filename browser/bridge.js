@@ -1,19 +1,24 @@
 // Runs in the program's own script world in every frame, before the page's
 // scripts. Reports navigations to the program over a synchronous request so
 // the program can decide on them before the engine starts them, and tells the
-// program about sub-frames' documents. Placeholders are filled in per page.
+// program about sub-frames' documents and, where it asks, the player's clicks
+// and keys. Placeholders are filled in per page.
 (function () {
     'use strict';
     const endpoint = 'veldmoor-bridge:/@TOKEN@/@PAGE@';
+    const reportsInput = @INPUT@;
     const topLevel = window === window.top;
     let frameName = '';
     try { frameName = window.name || ''; } catch (e) { }
+    // The engine's own record of the frames around this one: no page can change it.
+    const ancestors = location.ancestorOrigins ? Array.from(location.ancestorOrigins) : [];
 
     function send(kind, data) {
         data.kind = kind;
         data.top = topLevel;
         data.frame = frameName;
         data.origin = location.origin;
+        data.ancestors = ancestors;
         try {
             const xhr = new XMLHttpRequest();
             xhr.open('GET', endpoint + '?d=' + encodeURIComponent(JSON.stringify(data)), false);
@@ -50,27 +55,80 @@
         return { body: new URLSearchParams(entries).toString(), type: 'application/x-www-form-urlencoded' };
     }
 
+    function navigationReport(url, formData, form, method) {
+        const report = { url, method: 'GET', body: '', type: '' };
+        if (formData && method === 'POST') {
+            const encoded = encodeForm(formData, form);
+            report.method = 'POST';
+            report.body = encoded.body;
+            report.type = encoded.type;
+        }
+        return report;
+    }
+
+    function methodOf(form) {
+        return form && form.method ? form.method.toUpperCase() : 'POST';
+    }
+
     if (window.navigation) {
         window.navigation.addEventListener('navigate', e => {
             if (e.destination.sameDocument || e.downloadRequest !== null)
                 return;
             const url = e.destination.url;
-            const report = { url, method: 'GET', body: '', type: '' };
-            if (e.formData) {
-                const form = lastForm;
+            const form = e.formData ? lastForm : null;
+            if (e.formData)
                 lastForm = null;
-                const encoded = encodeForm(e.formData, form);
-                const method = form && form.method ? form.method.toUpperCase() : 'POST';
-                if (method === 'POST') {
-                    report.method = 'POST';
-                    report.body = encoded.body;
-                    report.type = encoded.type;
-                }
-            }
-            const answer = send('navigate', report);
+            const answer = send('navigate', navigationReport(url, e.formData, form, methodOf(form)));
             if ((answer === 'cancel' || !loadable.test(url)) && e.cancelable)
                 e.preventDefault();
         });
+    }
+
+    // The top page's navigate event does not hear of a navigation that a
+    // frame of another origin starts, and the engine drops one to an address
+    // it cannot load without a word: a frame's link or form aimed at the top
+    // page with such an address is reported here, as the frame's.
+    const topLoadable = /^(https?:|about:blank([?#]|$))/i;
+    function aimsAtTop(target) {
+        const name = (target || '').toLowerCase();
+        return name === '_top' || (name === '_parent' && window.parent === window.top);
+    }
+    function reportTopNavigation(e, report) {
+        e.preventDefault();
+        report.aim = 'top';
+        send('navigate', report);
+    }
+    if (!topLevel) {
+        window.addEventListener('click', e => {
+            const link = e.target instanceof Element ? e.target.closest('a[href], area[href]') : null;
+            if (e.defaultPrevented || !link)
+                return;
+            const base = document.querySelector('base[target]');
+            if (aimsAtTop(link.getAttribute('target') || (base && base.getAttribute('target'))) && !topLoadable.test(link.href))
+                reportTopNavigation(e, navigationReport(link.href));
+        });
+        window.addEventListener('submit', e => {
+            const form = e.target, submitter = e.submitter;
+            if (e.defaultPrevented || !(form instanceof HTMLFormElement))
+                return;
+            const target = (submitter && submitter.getAttribute('formtarget')) || form.getAttribute('target');
+            const action = (submitter && submitter.hasAttribute('formaction')) ? submitter.formAction : form.action;
+            if (!aimsAtTop(target) || topLoadable.test(action))
+                return;
+            const data = new FormData(form);
+            if (submitter && submitter.name)
+                data.append(submitter.name, submitter.value);
+            const method = (submitter && submitter.getAttribute('formmethod') || methodOf(form)).toUpperCase();
+            reportTopNavigation(e, navigationReport(action, data, form, method));
+        });
+    }
+
+    // The player's clicks and key presses: the engine lets a frame of another
+    // origin send the top page elsewhere only right after one of them.
+    if (reportsInput) {
+        const heard = e => { if (e.isTrusted && !e.repeat) send('input', {}); };
+        window.addEventListener('pointerdown', heard, true);
+        window.addEventListener('keydown', heard, true);
     }
 
     if (!topLevel) {

@@ -42,7 +42,8 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject
     // Asked here rather than in createWindow, which does not hear whether the
     // player's click or the page alone opens the window.
     connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
-        if (QWebEnginePage *popup = m_events->createPopup(request.isUserInitiated(), request.requestedGeometry()))
+        if (QWebEnginePage *popup
+            = m_events->createPopup(request.isUserInitiated(), request.requestedUrl(), request.requestedGeometry()))
             request.openIn(popup);
     });
 }

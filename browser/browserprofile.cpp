@@ -80,7 +80,10 @@ void BrowserProfile::registerSchemes()
 {
     QWebEngineUrlScheme scheme(NavigationBridge::urlScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    // A partner's content policy ("connect-src 'self'") must not cut the
+    // program's script off from the program.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
+                    | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
     registerFlashPlayerScheme();
 }

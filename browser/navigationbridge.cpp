@@ -34,7 +34,7 @@ void NavigationBridge::detach(int pageId)
     m_pages.remove(pageId);
 }
 
-QWebEngineScript NavigationBridge::frameScript(int pageId) const
+QWebEngineScript NavigationBridge::frameScript(int pageId, bool reportsInput) const
 {
     QFile file(QStringLiteral(":/browser/bridge.js"));
     file.open(QIODevice::ReadOnly);
@@ -45,7 +45,8 @@ QWebEngineScript NavigationBridge::frameScript(int pageId) const
     script.setRunsOnSubFrames(true);
     script.setSourceCode(QString::fromUtf8(file.readAll())
                              .replace(QLatin1String("@TOKEN@"), m_token)
-                             .replace(QLatin1String("@PAGE@"), QString::number(pageId)));
+                             .replace(QLatin1String("@PAGE@"), QString::number(pageId))
+                             .replace(QLatin1String("@INPUT@"), QLatin1String(reportsInput ? "true" : "false")));
     return script;
 }
 

@@ -11,7 +11,11 @@ class QJsonObject;
 // POST of `postData`; `headers` as "Name: value\r\n" lines.
 QWebEngineHttpRequest httpRequestFor(const QString &url, const QByteArray &postData, const QString &headers);
 
+// The document a frame script's report comes from.
+DocumentOrigin reportingDocument(const QJsonObject &report);
+
 // A navigation the frame script reports, as the before-navigation event
-// carries it: of the page's own documents (the script reports those its
-// document and documents of its origin start).
+// carries it: of the reporting frame (navigations its document and documents
+// of its origin start), or of the top page, where the frame's link or form
+// aims at it.
 NavigationRequest pageNavigationFromReport(const QJsonObject &report);

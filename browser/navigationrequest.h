@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 // Who asked for a navigation.
 enum class NavigationSource {
     Program, // the program's own call
-    Page,    // a document of the frame being navigated, or one of its own origin: SourceOrigin
-    Other,   // another origin's document, or the engine: the control cannot tell which
+    Page,    // a document of the page, named by Maker
+    Other,   // another window's document, a frame of another origin, or the engine: the control cannot tell which
+};
+
+// A document of a page as the program's script in its frame sees it.
+struct DocumentOrigin {
+    QUrl origin;
+    bool topLevel = true;
+    // For a sub-frame: the origins of the frames around it, the nearest first.
+    QList<QUrl> ancestors;
 };
 
 // One navigation as the before-navigation event reports it. Handlers may set
@@ -23,5 +33,8 @@ struct NavigationRequest {
     QString Headers;         // extra request headers, "Name: value\r\n" each
     bool Cancel = false;
     NavigationSource Source = NavigationSource::Program;
-    QUrl SourceOrigin; // for a Page source: the origin of the frame's document
+    DocumentOrigin Maker; // for a Page source: the document that started it
+    // For an Other source: the sub-frame that took the player's last click or
+    // key press, when that was a moment ago.
+    std::optional<DocumentOrigin> LastInput;
 };

@@ -17,9 +17,10 @@ struct PageEvents {
     std::function<QByteArray(const QJsonObject &report)> frameReport;
     // Before the engine starts a navigation: whether it may go ahead.
     std::function<bool(const QUrl &url, int type, bool isMainFrame)> acceptNavigation;
-    // A script or a link opens a window, on the player's click or not, at
-    // the place asked for (empty for none): the page to show in it, or none.
-    std::function<QWebEnginePage *(bool userInitiated, const QRect &geometry)> createPopup;
+    // A script or a link opens a window at `url`, on the player's click or
+    // not, at the place asked for (empty for none): the page to show in it,
+    // or none.
+    std::function<QWebEnginePage *(bool userInitiated, const QUrl &url, const QRect &geometry)> createPopup;
     // The request of a top-level navigation has gone to the network; called
     // from the event loop, once the engine has passed the request on.
     std::function<void()> topLevelRequestSent;

@@ -17,8 +17,12 @@ PageNavigations::PageNavigations(std::function<void(NavigationRequest &)> raise,
 bool PageNavigations::programAsks(const QString &url, int flags, const QString &targetFrameName,
                                   const QByteArray &postData, const QString &headers)
 {
-    NavigationRequest request{url, true, flags, targetFrameName, postData, headers, false, NavigationSource::Program,
-                              {}};
+    NavigationRequest request;
+    request.Url = url;
+    request.Flags = flags;
+    request.TargetFrameName = targetFrameName;
+    request.PostData = postData;
+    request.Headers = headers;
     m_raise(request);
     return !request.Cancel;
 }
@@ -63,6 +67,14 @@ bool PageNavigations::accept(const QUrl &url, int type, bool isMainFrame)
     request.Url = url.toString();
     request.TopLevel = isMainFrame;
     request.Source = NavigationSource::Other;
+    if (m_lastInputAt > 0 && QDateTime::currentMSecsSinceEpoch() - m_lastInputAt <= InputLifetimeMs)
+        request.LastInput = m_lastInput;
     m_raise(request);
     return !request.Cancel;
+}
+
+void PageNavigations::inputTaken(const DocumentOrigin &document)
+{
+    m_lastInput = document;
+    m_lastInputAt = QDateTime::currentMSecsSinceEpoch();
 }

@@ -25,9 +25,17 @@ public:
     bool reported(const QJsonObject &report);
     // The engine asks whether a navigation (of its `type`) may go ahead.
     bool accept(const QUrl &url, int type, bool isMainFrame);
+    // The frame script reports the player's click or key press in its document.
+    void inputTaken(const DocumentOrigin &document);
+
+    // How long after the player's input the engine lets a frame of another
+    // origin send the top page on.
+    static constexpr qint64 InputLifetimeMs = 5000;
 
 private:
     std::function<void(NavigationRequest &)> m_raise;
     std::function<void()> m_pageNavigates;
     AnnouncedNavigations m_announced;
+    DocumentOrigin m_lastInput;
+    qint64 m_lastInputAt = 0;
 };

@@ -2,29 +2,67 @@
 #include "browser/popupgate.h"
 
 #include "browser/popupwindow.h"
+#include "platform/programlog.h"
 
 #include <QDebug>
-#include <QString>
 #include <utility>
 
 namespace {
 
-// The popups the program keeps open at once.
-constexpr int kMostPopups = 4;
+// The engine writes the address the script gave in its own way ("{" as
+// "%7B", "http://a.example" as "http://a.example/").
+QString comparable(const QUrl &url)
+{
+    return url.adjusted(QUrl::NormalizePathSegments | QUrl::StripTrailingSlash).toString(QUrl::FullyEncoded);
+}
 
 } // namespace
 
-bool PopupGate::mayOpen(bool userInitiated, bool programScriptRuns, const QString &opener)
+PopupVerdict popupVerdict(bool userInitiated, bool programAsked, int popupsOpen, bool programWindowOpen)
 {
-    if (!userInitiated && !programScriptRuns) {
+    if (programAsked)
+        return popupsOpen >= kMostPopups && programWindowOpen ? PopupVerdict::ProgramWindowInPlaceOfOldest
+                                                              : PopupVerdict::OpenProgramWindow;
+    if (!userInitiated)
+        return PopupVerdict::RefuseNoClick;
+    return popupsOpen >= kMostPopups ? PopupVerdict::RefuseTooMany : PopupVerdict::Open;
+}
+
+void PopupGate::programOpens(const QUrl &url, qint64 nowMs)
+{
+    m_programUrl = comparable(url);
+    m_programAt = nowMs;
+}
+
+bool PopupGate::takeProgramWindow(const QUrl &url, qint64 nowMs)
+{
+    if (m_programUrl.isEmpty() || nowMs - m_programAt > ProgramWindowMs || comparable(url) != m_programUrl)
+        return false;
+    m_programUrl.clear();
+    return true;
+}
+
+PopupVerdict PopupGate::ask(bool userInitiated, const QUrl &url, const QString &opener, qint64 nowMs)
+{
+    const bool programAsked = takeProgramWindow(url, nowMs);
+    const PopupVerdict verdict = popupVerdict(userInitiated, programAsked, PopupWindow::openCount(),
+                                              PopupWindow::oldestProgramWindow() != nullptr);
+    switch (verdict) {
+    case PopupVerdict::RefuseNoClick:
         // Once a document: a page may try in a loop.
         if (!std::exchange(m_refusalSaid, true))
-            qWarning("Popups refused to %s: opened without the player's click", qPrintable(opener));
-        return false;
+            qWarning().noquote() << QStringLiteral("Veldmoor: popups refused to %1: opened without the player's click.")
+                                        .arg(addressForLog(opener));
+        break;
+    case PopupVerdict::RefuseTooMany:
+        qWarning().noquote() << QStringLiteral("Veldmoor: a popup refused to %1: %2 popups are open.")
+                                    .arg(addressForLog(opener))
+                                    .arg(kMostPopups);
+        break;
+    case PopupVerdict::Open:
+    case PopupVerdict::OpenProgramWindow:
+    case PopupVerdict::ProgramWindowInPlaceOfOldest:
+        break;
     }
-    if (PopupWindow::openCount() >= kMostPopups) {
-        qWarning("Popup refused to %s: %d popups are open", qPrintable(opener), kMostPopups);
-        return false;
-    }
-    return true;
+    return verdict;
 }

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr QSize kDefaultSize(1024, 768);
-int popupsOpen = 0;
+// Oldest first.
+QList<PopupWindow *> popupsOpen;
 
 } // namespace
 
@@ -31,10 +32,10 @@ QRect placePopup(const QRect &requested, const QRect &available)
     return placed;
 }
 
-PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested)
-    : QWidget(opener, Qt::Window), m_page(page), m_requested(requested)
+PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested, bool byProgram)
+    : QWidget(opener, Qt::Window), m_page(page), m_requested(requested), m_byProgram(byProgram)
 {
-    ++popupsOpen;
+    popupsOpen.append(this);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,12 +51,19 @@ PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, c
 
 PopupWindow::~PopupWindow()
 {
-    --popupsOpen;
+    popupsOpen.removeOne(this);
 }
 
 int PopupWindow::openCount()
 {
-    return popupsOpen;
+    return int(popupsOpen.size());
+}
+
+PopupWindow *PopupWindow::oldestProgramWindow()
+{
+    const auto found = std::find_if(popupsOpen.begin(), popupsOpen.end(),
+                                    [](const PopupWindow *popup) { return popup->m_byProgram; });
+    return found == popupsOpen.end() ? nullptr : *found;
 }
 
 // The window's frame counts as part of it: its page goes inside the area the

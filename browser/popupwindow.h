@@ -16,11 +16,14 @@ QRect placePopup(const QRect &requested, const QRect &available);
 class PopupWindow : public QWidget
 {
 public:
-    PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested);
+    // `byProgram`: the program opened it through the page, for the player.
+    PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested, bool byProgram);
     ~PopupWindow() override;
 
     // The popups open in the program.
     static int openCount();
+    // The one the program opened first of those still open, if any.
+    static PopupWindow *oldestProgramWindow();
 
 protected:
     void moveEvent(QMoveEvent *event) override;
@@ -31,5 +34,6 @@ private:
 
     BrowserPage *m_page;
     QRect m_requested;
+    bool m_byProgram;
     bool m_placedInFrame = false;
 };

@@ -1,6 +1,8 @@
 // The notice over a page whose process died, until the page is back.
 #include "browser/restartnotice.h"
 
+#include "platform/programlog.h"
+
 #include <QDebug>
 
 RestartNotice::RestartNotice(QWidget *browser) : QLabel(QStringLiteral("页面正在重新加载……"), browser)
@@ -11,8 +13,9 @@ RestartNotice::RestartNotice(QWidget *browser) : QLabel(QStringLiteral("页面�
 
 void RestartNotice::cover(const QString &url, int status)
 {
-    qWarning().noquote()
-        << QStringLiteral("Veldmoor: the page process of %1 ended (status %2); reloading.").arg(url).arg(status);
+    qWarning().noquote() << QStringLiteral("Veldmoor: the page process of %1 ended (status %2); reloading.")
+                                .arg(addressForLog(url))
+                                .arg(status);
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -23,5 +26,5 @@ void RestartNotice::lift(const QString &url)
     if (!isVisible())
         return;
     hide();
-    qInfo().noquote() << QStringLiteral("Veldmoor: %1 is back after its page process ended.").arg(url);
+    qInfo().noquote() << QStringLiteral("Veldmoor: %1 is back after its page process ended.").arg(addressForLog(url));
 }

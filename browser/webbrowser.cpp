@@ -9,6 +9,7 @@
 #include "browser/popupwindow.h"
 #include "browser/restartnotice.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
@@ -29,8 +30,9 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     m_events.frameReport = [this](const QJsonObject &report) { return answerFrameReport(report); };
     m_events.acceptNavigation
         = [this](const QUrl &url, int type, bool isMainFrame) { return acceptsNavigation(url, type, isMainFrame); };
-    m_events.createPopup
-        = [this](bool userInitiated, const QRect &geometry) { return openPopup(userInitiated, geometry); };
+    m_events.createPopup = [this](bool userInitiated, const QUrl &url, const QRect &geometry) {
+        return openPopup(userInitiated, url, geometry);
+    };
     m_events.topLevelRequestSent = [this] { hearTopLevelRequest(); };
     m_pageId = m_bridge->attach(&m_events);
     m_page->scripts().insert(m_bridge->frameScript(m_pageId));
@@ -82,6 +84,16 @@ void WebBrowser::navigate(const QString &url, int flags, const QString &targetFr
     m_loads.load(
         httpRequestFor(url, postData, headers),
         m_sequence.navigate(url == QLatin1String("about:blank"), postData.isEmpty() && headers.isEmpty(), afresh));
+}
+
+void WebBrowser::reportPlayerInput()
+{
+    if (!m_bridge)
+        return;
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &script : scripts.find(m_bridge->frameScript(m_pageId).name()))
+        scripts.remove(script);
+    scripts.insert(m_bridge->frameScript(m_pageId, true));
 }
 
 void WebBrowser::prepareEngine()
@@ -137,12 +149,18 @@ void WebBrowser::setBrowserVisible(bool visible)
 void WebBrowser::runScript(const QString &script)
 {
     if (hasDocument())
-        m_programScripts.run(m_page, script, QWebEngineScript::MainWorld, {});
+        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
 void WebBrowser::runProgramScript(const QString &script, const std::function<void(const QVariant &)> &done)
 {
-    m_programScripts.run(m_page, script, QWebEngineScript::ApplicationWorld, done);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+}
+
+void WebBrowser::openProgramWindow(const QUrl &url, const QString &script)
+{
+    m_popups.programOpens(url, QDateTime::currentMSecsSinceEpoch());
+    runProgramScript(script);
 }
 
 void WebBrowser::navigateOrRevive(const QString &url, bool afresh)
@@ -166,7 +184,9 @@ QByteArray WebBrowser::answerFrameReport(const QJsonObject &report)
     const QString url = report.value(QLatin1String("url")).toString();
     if (kind == QLatin1String("navigate"))
         return m_navigations.reported(report) ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
-    if (kind == QLatin1String("committed"))
+    if (kind == QLatin1String("input"))
+        m_navigations.inputTaken(reportingDocument(report));
+    else if (kind == QLatin1String("committed"))
         commitDocument(topLevel, url);
     else if (kind == QLatin1String("loaded") && !topLevel)
         emit DocumentComplete(false, url);
@@ -202,17 +222,39 @@ bool WebBrowser::acceptsNavigation(const QUrl &url, int type, bool isMainFrame)
     return m_navigations.accept(url, type, isMainFrame);
 }
 
-QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QRect &geometry)
+QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const QRect &geometry)
 {
-    // The engine hears of a window the program's script opens before the
-    // script's result comes back.
-    if (!m_popups.mayOpen(userInitiated, m_programScripts.running(), LocationURL()))
+    const PopupVerdict verdict = m_popups.ask(userInitiated, url, LocationURL(), QDateTime::currentMSecsSinceEpoch());
+    switch (verdict) {
+    case PopupVerdict::RefuseNoClick:
+    case PopupVerdict::RefuseTooMany:
         return nullptr;
+    case PopupVerdict::ProgramWindowInPlaceOfOldest:
+        PopupWindow::oldestProgramWindow()->close();
+        break;
+    case PopupVerdict::Open:
+    case PopupVerdict::OpenProgramWindow:
+        break;
+    }
     auto *browser = new WebBrowser(m_profile);
-    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry);
+    browser->forgetOpener();
+    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, verdict != PopupVerdict::Open);
     popup->show();
     emit popupOpened(browser);
     return browser->page();
+}
+
+// A popup's page gets no hold on the page that opened it: whatever site it
+// comes to, it cannot send that page elsewhere or script it.
+void WebBrowser::forgetOpener()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("veldmoor-no-opener"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("window.opener = null;"));
+    m_page->scripts().insert(script);
 }
 
 void WebBrowser::resizeEvent(QResizeEvent *event)
@@ -241,9 +283,6 @@ void WebBrowser::commitDocument(bool topLevel, const QString &url)
 
 void WebBrowser::handleRendererGone(int status)
 {
-    // Scripts of the program the page was running give no answer now.
-    if (!m_sequence.preparing())
-        m_programScripts.forget();
     const LoadSequence::Action action = m_sequence.rendererGone(status != QWebEnginePage::NormalTerminationStatus);
     if (action == LoadSequence::Action::Revive)
         revive(status);

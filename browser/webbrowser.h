@@ -6,7 +6,6 @@
 #include "browser/pageloads.h"
 #include "browser/pagenavigations.h"
 #include "browser/popupgate.h"
-#include "browser/programscripts.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -56,6 +55,12 @@ public:
     QString LocationURL() const;
     bool hasDocument() const { return m_sequence.hasDocument(); }
 
+    // Has the page's frames tell the control of the player's clicks and keys,
+    // so that a navigation of the top page that the page did not announce
+    // names the frame that took the player's last input (NavigationRequest::
+    // LastInput). Called before the first navigation.
+    void reportPlayerInput();
+
     // For a control that waits out of sight for its first real page: the blank
     // page it is sent before that is reported as loaded without the engine
     // starting a page process for it. The first other address starts the
@@ -85,6 +90,9 @@ public:
     // Runs a script in the program's own world (same document, the page's
     // globals out of reach); the callback gets its result.
     void runProgramScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
+    // Opens a window for the player at `url` by `script`, run as above: a
+    // window the page itself could open only on the player's click.
+    void openProgramWindow(const QUrl &url, const QString &script);
     // Loads `url` as Navigate does, or as navigateAfresh does when `afresh`. A
     // page stuck in a script of its own cannot take a new load: one that does
     // not answer within a few seconds loses its process instead, and comes
@@ -115,7 +123,8 @@ protected:
 private:
     QByteArray answerFrameReport(const QJsonObject &report);
     bool acceptsNavigation(const QUrl &url, int type, bool isMainFrame);
-    QWebEnginePage *openPopup(bool userInitiated, const QRect &geometry);
+    QWebEnginePage *openPopup(bool userInitiated, const QUrl &url, const QRect &geometry);
+    void forgetOpener();
     void hearTopLevelRequest();
 
     void navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
@@ -135,7 +144,6 @@ private:
     BrowserPage *m_page;
     RestartNotice *m_restartNotice = nullptr;
     int m_pageId;
-    ProgramScripts m_programScripts;
     QList<RequestWatch *> m_requestWatches;
     PopupGate m_popups;
     bool m_browserVisible = true;

@@ -10,9 +10,12 @@
 #include "launcher/desktopshortcut.h"
 #include "launcher/gamehandover.h"
 #include "launcher/handover.h"
+#include "launcher/handovernotice.h"
 #include "launcher/hittest.h"
+#include "launcher/pagetrust.h"
 #include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
+#include "platform/programlog.h"
 #include "platform/shellopen.h"
 #include "platform/windowsystem.h"
 #include "platform/workarea.h"
@@ -97,6 +100,9 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     Panel1 = makePanel(this, Qt::black, QRect(370, 195, 675, 360));
     WebBrowser1 = new WebBrowser(profile, Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
+    // Which frame the player used, for navigations of the page it did not announce.
+    WebBrowser1->reportPlayerInput();
+    m_refusal = new HandOverNotice(Panel1);
     m_handOver = new GameHandOver(this, WebBrowser1);
     connect(m_handOver, &GameHandOver::launcherLeft, this, &TForm1::letGoOfWindow);
 
@@ -237,26 +243,30 @@ void TForm1::RunPageScript(const QString &script)
     WebBrowser1->runScript(script);
 }
 
-bool TForm1::handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
-                             bool topLevel) const
+bool TForm1::handOverAllowed(const HandOverRequest &handOver, const NavigationRequest &navigation) const
 {
-    const HandOverRefusal refusal = checkHandOver(handOver, source, maker, topLevel, QUrl(WebBrowser1->LocationURL()));
+    const HandOverRefusal refusal = checkHandOver(handOver, navigation, QUrl(WebBrowser1->LocationURL()));
     if (refusal == HandOverRefusal::None)
         return true;
     qWarning().noquote() << handOverRefusalNote(refusal, handOver.start.address);
+    m_refusal->showRefusal();
     return false;
 }
 
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
-    const auto handOver
-        = handOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers);
-    if (!handOver)
-        return;
-    if (handOverAllowed(*handOver, request.Source, request.SourceOrigin, request.TopLevel))
-        m_handOver->Run(*handOver, &request);
-    else
+    if (const auto handOver
+        = handOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers)) {
+        if (handOverAllowed(*handOver, request))
+            m_handOver->Run(*handOver, &request);
+        else
+            request.Cancel = true;
+    } else if (!launcherTakesNavigation(request, QUrl(WebBrowser1->LocationURL()))) {
+        qWarning().noquote() << QStringLiteral("Veldmoor: the login page stays: a navigation to %1 that neither "
+                                               "it nor its own frames started was refused.")
+                                    .arg(addressForLog(request.Url));
         request.Cancel = true;
+    }
 }
 
 void TForm1::WebBrowser1NavigateComplete2(bool topLevel, const QString &url)
@@ -267,8 +277,13 @@ void TForm1::WebBrowser1NavigateComplete2(bool topLevel, const QString &url)
         LoadingNoticePending = false;
         return;
     }
-    if (const auto handOver = handOverOnCompletion(ChannelId, url);
-        handOver && handOverAllowed(*handOver, NavigationSource::Page, QUrl(url), topLevel))
+    // A frame's document may have come by way of a stranger's redirect: only
+    // the top page's own completion counts.
+    if (!topLevel)
+        return;
+    NavigationRequest completed;
+    completed.Source = NavigationSource::Page;
+    if (const auto handOver = handOverOnCompletion(ChannelId, url); handOver && handOverAllowed(*handOver, completed))
         m_handOver->Run(*handOver);
 }
 
@@ -310,7 +325,8 @@ void TForm1::OpenQuickLink(LinkColumn column)
         break;
     case QuickLinkAction::PageScript:
         // In the program's own world, where the page cannot replace window.open.
-        WebBrowser1->runProgramScript(action.script);
+        WebBrowser1->openProgramWindow(QUrl(QString::fromUtf8(action.address.data(), qsizetype(action.address.size()))),
+                                       action.script);
         break;
     case QuickLinkAction::Navigate:
         WebBrowser1->Navigate(QString::fromUtf8(action.address.data(), qsizetype(action.address.size())));

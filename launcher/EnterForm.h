@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class HandOverNotice;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -16,7 +17,6 @@ class TForm2;
 class TGraphicControl1;
 struct HandOverRequest;
 struct NavigationRequest;
-enum class NavigationSource;
 class BrowserProfile;
 class WebBrowser;
 
@@ -92,10 +92,11 @@ protected:
 
 private:
     bool insideBrowser(QObject *target) const;
-    // Whether a hand-over goes ahead; a refused one leaves a line in the log.
-    bool handOverAllowed(const HandOverRequest &handOver, NavigationSource source, const QUrl &maker,
-                         bool topLevel) const;
+    // Whether a hand-over goes ahead; a refused one is said to the player and
+    // leaves a line in the log.
+    bool handOverAllowed(const HandOverRequest &handOver, const NavigationRequest &navigation) const;
 
     const PartnerRules &m_rules; // the build's channel's
     GameHandOver *m_handOver;
+    HandOverNotice *m_refusal;
 };

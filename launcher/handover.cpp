@@ -1,20 +1,22 @@
 #include "launcher/handover.h"
 
 #include "browser/addresspolicy.h"
+#include "launcher/pagetrust.h"
 #include "platform/codepage.h"
+#include "platform/programlog.h"
 
 namespace {
 constexpr std::size_t kLoadGamePrefixBytes = 1 + LoadGameMarker.size();
 }
 
-bool hasLoadGameMarker(std::string_view address)
+bool isLoadGameLink(std::string_view address)
 {
-    return address.find(LoadGameMarker) != std::string_view::npos;
+    return address.size() >= kLoadGamePrefixBytes && address.substr(1, LoadGameMarker.size()) == LoadGameMarker;
 }
 
 HandOverKind handOverBeforeNavigate(std::string_view address)
 {
-    if (hasLoadGameMarker(address))
+    if (isLoadGameLink(address))
         return HandOverKind::LoadGame;
     if (address.find(OpenModeMarker) != std::string_view::npos)
         return HandOverKind::OpenMode;
@@ -23,7 +25,7 @@ HandOverKind handOverBeforeNavigate(std::string_view address)
 
 std::string gameAddressOf(std::string_view address)
 {
-    if (address.size() <= kLoadGamePrefixBytes)
+    if (!isLoadGameLink(address))
         return {};
     return std::string(address.substr(kLoadGamePrefixBytes));
 }
@@ -62,31 +64,17 @@ std::optional<HandOverRequest> handOverBeforeNavigate(std::int32_t channel, cons
 std::optional<HandOverRequest> handOverOnCompletion(std::int32_t channel, const QString &url)
 {
     const std::string address = toAnsi(url);
-    if (!hasLoadGameMarker(address))
+    if (!isLoadGameLink(address))
         return std::nullopt;
     return HandOverRequest{ClaimStep::Never, {.channel = channel, .address = fromAnsi(gameAddressOf(address))}};
 }
 
-HandOverRefusal checkHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
-                              const QUrl &topPage)
+HandOverRefusal checkHandOver(const HandOverRequest &request, const NavigationRequest &navigation, const QUrl &topPage)
 {
     const QString &game = request.start.address;
     if (!game.isEmpty() && !isWebAddress(QUrl(game)))
         return HandOverRefusal::Scheme;
-    switch (source) {
-    case NavigationSource::Program:
-        return HandOverRefusal::None;
-    case NavigationSource::Other:
-        return HandOverRefusal::Maker;
-    case NavigationSource::Page:
-        break;
-    }
-    if (!topLevel && !sameSite(maker, topPage))
-        return HandOverRefusal::Maker;
-    const bool resent = request.claim == ClaimStep::BeforeLeaving || !request.start.postData.isEmpty();
-    if (resent && !game.isEmpty() && !sameSite(QUrl(game), maker))
-        return HandOverRefusal::Site;
-    return HandOverRefusal::None;
+    return madeByPartner(navigation, topPage) ? HandOverRefusal::None : HandOverRefusal::Maker;
 }
 
 QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress)
@@ -96,10 +84,9 @@ QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress)
         return QStringLiteral("Veldmoor: the hand-over to a game address of scheme %1 was refused.")
             .arg(schemeOf(gameAddress));
     case HandOverRefusal::Maker:
-        return QStringLiteral("Veldmoor: a hand-over from a frame of another site was refused.");
-    case HandOverRefusal::Site:
-        return QStringLiteral("Veldmoor: a hand-over that would send a page's request to %1 was refused.")
-            .arg(QUrl(gameAddress).host());
+        return QStringLiteral("Veldmoor: the hand-over to %1 was refused: a frame of another site, or a page the "
+                              "login page did not open itself, asked for it.")
+            .arg(addressForLog(gameAddress));
     case HandOverRefusal::None:
         break;
     }

@@ -12,12 +12,12 @@
 #include <string_view>
 
 // The login page's hand-over, read from an address as 8-bit text in the
-// system code page. Searches are byte-wise and case-sensitive; a marker
-// counts wherever it occurs.
+// system code page. Searches are byte-wise and case-sensitive.
 
-// One character, this marker and the game address make a load-game link.
+// One character, this marker and the game address make a load-game link:
+// the marker counts only there, whatever the character before it.
 inline constexpr std::string_view LoadGameMarker = "lient://loadgame|";
-// An ordinary address carrying this is itself the game address.
+// An ordinary address carrying this anywhere is itself the game address.
 inline constexpr std::string_view OpenModeMarker = "openmode=1";
 
 enum class HandOverKind { None, LoadGame, OpenMode };
@@ -26,10 +26,9 @@ enum class HandOverKind { None, LoadGame, OpenMode };
 // the open mode.
 HandOverKind handOverBeforeNavigate(std::string_view address);
 
-bool hasLoadGameMarker(std::string_view address);
+bool isLoadGameLink(std::string_view address);
 
-// The game address of a load-game link: the address without its first 18
-// bytes (one character and the marker), wherever the marker was found.
+// The game address of a load-game link: what follows the marker.
 std::string gameAddressOf(std::string_view address);
 
 // Whether a completed navigation brings the loading notice: only the first
@@ -70,19 +69,15 @@ std::optional<HandOverRequest> handOverOnCompletion(std::int32_t channel, const 
 enum class HandOverRefusal {
     None,
     Scheme, // the game address is neither a web address nor empty
-    Maker,  // made by a frame of another site, or by a document the control cannot name
-    Site,   // would re-send a request (its post data, or an open-mode address) to another site
+    Maker,  // made by a stranger to the partner, or by a document the control cannot name
 };
 
 // Whether the hand-over a navigation asks for goes ahead. The game window
 // loads only web addresses, or nothing for an empty one. The program's own
-// navigations hand over; a page's only from the top page or a frame of the top
-// page's site (`maker`: that frame's origin), and what the game window sends
-// again carries no more than the frame could send itself: its post data, and
-// an open-mode address, go only to the frame's own site. On completion, the
-// completed document is the maker.
-HandOverRefusal checkHandOver(const HandOverRequest &request, NavigationSource source, const QUrl &maker, bool topLevel,
-                              const QUrl &topPage);
+// navigations hand over; a page's only when the partner made them (see
+// isPartnerDocument), to whichever site the partner sends its game: many keep
+// their login and their game servers on sites of their own.
+HandOverRefusal checkHandOver(const HandOverRequest &request, const NavigationRequest &navigation, const QUrl &topPage);
 
 // The one line a refusal leaves in the log.
 QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress);

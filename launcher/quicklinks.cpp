@@ -52,7 +52,7 @@ QuickLinkAction quickLinkActionFor(std::int32_t channel, LinkColumn column)
     case LinkOpenMode::OpenInShell:
         return {QuickLinkAction::Shell, link->Address, {}};
     case LinkOpenMode::OpenByPageScript:
-        return {QuickLinkAction::PageScript, {}, windowOpenScript(link->Address)};
+        return {QuickLinkAction::PageScript, link->Address, windowOpenScript(link->Address)};
     case LinkOpenMode::OpenInLauncher:
         return {QuickLinkAction::Navigate, link->Address, {}};
     }

@@ -11,7 +11,7 @@
 struct QuickLinkAction {
     enum Kind { Nothing, Shell, PageScript, Navigate };
     Kind kind = Nothing;
-    std::string_view address; // Shell and Navigate
+    std::string_view address; // all but Nothing
     QString script;           // PageScript
 };
 

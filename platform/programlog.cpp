@@ -5,20 +5,17 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 QString addressForLog(const QString &address)
 {
-    QString kept = address.left(address.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
-    // The user information ends at the last "@" before the path.
-    const qsizetype authority = kept.indexOf(QLatin1String("://"));
-    if (authority >= 0) {
-        const qsizetype start = authority + 3;
-        const qsizetype path = kept.indexOf(QLatin1Char('/'), start);
-        const qsizetype at = kept.lastIndexOf(QLatin1Char('@'), path < 0 ? -1 : path);
-        if (at >= start)
-            kept.remove(start, at + 1 - start);
-    }
-    return kept;
+    if (address.isEmpty())
+        return {};
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return url.scheme().isEmpty() ? QStringLiteral("(an address that does not parse)")
+                                      : url.scheme() + QStringLiteral(": (an address that does not parse)");
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
 }
 
 QString logSafeText(const QString &text)
@@ -30,7 +27,9 @@ QString logSafeText(const QString &text)
     for (auto it = address.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         safe += text.mid(from, match.capturedStart() - from);
-        safe += addressForLog(match.captured());
+        // Only what carries more than an address the log may show is written again.
+        const QString found = match.captured();
+        safe += found.contains(QRegularExpression(QStringLiteral("[?#@]"))) ? addressForLog(found) : found;
         from = match.capturedEnd();
     }
     return safe + text.mid(from);

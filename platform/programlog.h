@@ -11,11 +11,15 @@
 // fragment and any user name and password in it. The pages' own console
 // messages stay out of it.
 
-// `address` without its query ("?..."), fragment ("#...") and user
-// information ("user:password@"); also for texts that are no valid address.
+// `address` as the log shows it: read as an address, and written again
+// without its query, fragment and user information, whatever characters it
+// holds; a text that is no address is not shown.
 QString addressForLog(const QString &address);
 
-// `text` with every address in it as addressForLog gives it.
+// `text` with every address in it as addressForLog gives it: the last guard
+// for messages of the engine's. The program's own messages put addresses in
+// as addressForLog gives them, since an address in a text ends where it
+// cannot be told from the words around it.
 QString logSafeText(const QString &text);
 
 // "$XDG_STATE_HOME/veldmoor", by default "~/.local/state/veldmoor".

@@ -443,10 +443,12 @@ private slots:
         connect(r.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { popups << p; });
         r.loadAndWait("about:blank");
         r.loadAndWait(q(server->url("/login")));
-        // From a script the program runs, with no user gesture.
-        r.browser->runScript(
-            "window.open('" + q(server->url("/pop?n=1"))
-            + "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
+        // From the program's script, with no user gesture.
+        const QString pop = q(server->url("/pop?n=1"));
+        r.browser->openProgramWindow(
+            QUrl(pop),
+            "window.open('" + pop
+                + "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');");
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(1), 20000);
         QCOMPARE(popups.size(), 1);
         QVERIFY(popups[0]->window()->isVisible());

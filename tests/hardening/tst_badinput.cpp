@@ -96,8 +96,9 @@ const timer = setInterval(() => {
                                                  << "" << 1;
         QTest::newRow("invalid UTF-16") << base + "/" + QChar(0xD800) + "x" + QChar(0xDFFF) << "" << 0;
         QTest::newRow("invalid UTF-16 in a load-game link") << link + base + "/game?" + QChar(0xDC00) << "" << 1;
-        QTest::newRow("load-game link of 17 bytes") << "lient://loadgame|"
-                                                    << "" << 1;
+        // The marker counts only after the link's first character.
+        QTest::newRow("marker alone, 17 bytes") << "lient://loadgame|"
+                                                << "" << 0;
         QTest::newRow("load-game link of 18 bytes") << "client://loadgame|"
                                                     << "" << 1;
         // A game address that is no web address starts no game.

@@ -1,7 +1,9 @@
+#include "browser/popupwindow.h"
 #include "programwindows.h"
 #include "tests/launcher/launcherfixture.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/openerstandin.h"
+#include "tests/support/shownwindows.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
@@ -164,14 +166,16 @@ private slots:
     }
 
     // A frame of the login page's own site hands over as the page does; a
-    // frame of another site does not, and nothing the game window sends
-    // carries the player's strict cookie of a site the frame is not of. An @
-    // in an address stands for a path of the row's own.
+    // frame of another site does not, by any path, and nothing the game
+    // window sends carries the player's strict cookie of a site the frame is
+    // not of. An @ in an address stands for a path of the row's own; a frame
+    // page "redirect:" sends the frame on with its server's redirect.
     void framesOfTheSiteOnly_data()
     {
         QTest::addColumn<QString>("top");
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("framePage");
+        QTest::addColumn<bool>("click");
         QTest::addColumn<bool>("handsOver");
         const QString partner = "http://www.partner.example/login@";
         const QString passport = "http://passport.partner.example/frame@";
@@ -180,57 +184,60 @@ private slots:
             = "<form method=post action='client://loadgame|http://www.partner.example/game'>"
               "<input name=user value=ann></form>"
               "<script>onload=()=>document.forms[0].submit()</script>";
-        QTest::newRow("same site, posts") << partner << passport << postToPartnerGame << true;
-        QTest::newRow("another site, posts") << partner << ads << postToPartnerGame << false;
+        QTest::newRow("same site, posts") << partner << passport << postToPartnerGame << false << true;
+        QTest::newRow("another site, posts") << partner << ads << postToPartnerGame << false << false;
         QTest::newRow("another site, load-game link")
-            << partner << ads << goTo("client://loadgame|http://www.partner.example/game") << false;
+            << partner << ads << goTo("client://loadgame|http://www.partner.example/game") << false << false;
         QTest::newRow("another site, own address with open mode") << partner << ads + "?openmode=1"
-                                                                  << "<title>ad</title>" << false;
+                                                                  << "<title>ad</title>" << false << false;
         QTest::newRow("another site, a click sends the top page to open mode")
             << partner << ads
             << wholePageLink("href='#' onclick=\"top.location='http://www.partner.example/game?openmode=1';"
                              "return false\"")
+            << true << false;
+        QTest::newRow("another site, a clicked link aims a load-game link at the top page")
+            << partner << ads << wholePageLink("target=_top href='client://loadgame|http://www.partner.example/game'")
+            << true << false;
+        QTest::newRow("another site, a click sends the top page to a fake login page")
+            << partner << ads
+            << wholePageLink("href='#' onclick=\"top.location='http://fake.other.example/login';return false\"") << true
             << false;
+        // Its first 18 bytes cut off, the address the frame is redirected to
+        // would leave a web address of the top page's site.
+        QTest::newRow("another site, redirected to the partner's site with the marker inside")
+            << "http://www.game.test/login@" << ads
+            << "redirect:http://game.test/?http://www.game.test/game&lient://loadgame|" << false << false;
         // The player's strict cookie is on localhost; the login page on 127.0.0.1.
         const QString login = q(server.url("/strict/login@"));
         const QString local = QString("http://localhost:%1").arg(server.port());
         QTest::newRow("localhost under 127.0.0.1, own address with open mode")
             << login << local + "/strict/frame@?openmode=1"
-            << "<title>frame</title>" << false;
+            << "<title>frame</title>" << false << false;
         QTest::newRow("localhost under 127.0.0.1, posts")
             << login << local + "/strict/frame@"
             << "<form method=post action='client://loadgame|" + local
                    + "/strict/steal'><input name=a "
                      "value=1></form><script>onload=()=>document.forms[0].submit()</script>"
-            << false;
+            << false << false;
     }
     void framesOfTheSiteOnly()
     {
         QFETCH(QString, top);
         QFETCH(QString, frame);
         QFETCH(QString, framePage);
+        QFETCH(bool, click);
         QFETCH(bool, handsOver);
         const QString row = "/" + QString::number(++pages);
         top.replace("@", row);
         frame.replace("@", row);
-        // Requests through the proxy name their site, direct ones only their path.
-        const auto serve = [&](const QString &url, const QString &body) {
-            const QUrl address(url);
-            const bool direct = address.host() == "127.0.0.1" || address.host() == "localhost";
-            server.page(direct
-                            ? route(address.path().toStdString())
-                            : QString(address.adjusted(QUrl::RemoveQuery).toString()).replace(".", "\\.").toStdString(),
-                        body.toStdString());
-        };
-        serve(top, "<title>login</title><style>html,body,iframe{margin:0;border:0;width:100%;height:100%;"
-                   "display:block}</style><iframe src='"
-                       + frame + "'></iframe>");
+        serve(top, framedPage(frame));
         serve(frame, framePage);
         server.handle(route("/strict/setcookie"), [](const httplib::Request &, httplib::Response &res) {
             res.set_header("Set-Cookie", "player=strict; SameSite=Strict; Path=/");
             res.set_content("<title>cookie</title>", "text/html");
         });
-        server.page("http://www\\.partner\\.example/game", "<title>game</title>");
+        server.page("http://www\\.(partner\\.example|game\\.test)/game.*", "<title>game</title>");
+        server.page("http://game\\.test/", "<title>redirected</title>");
         ProgramWindows p;
         // The player logged in on localhost before.
         p.open(ProgramWindows::Launcher, QString("http://localhost:%1/strict/setcookie").arg(server.port()));
@@ -238,7 +245,7 @@ private slots:
         server.clearRequests();
         bool frameUp = false;
         connect(p.launcher.WebBrowser1, &WebBrowser::DocumentComplete, this,
-                [&](bool topLevel, const QString &url) { frameUp = frameUp || (!topLevel && url == frame); });
+                [&](bool topLevel, const QString &) { frameUp = frameUp || !topLevel; });
         p.open(ProgramWindows::Launcher, top);
         if (handsOver) {
             QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
@@ -248,17 +255,163 @@ private slots:
             QCOMPARE(q(request.body), QString("user=ann"));
             return;
         }
+        QTRY_VERIFY_WITH_TIMEOUT(frameUp || warned("refused"), 15000);
         // Frames that wait for a click get one.
-        QTRY_VERIFY_WITH_TIMEOUT(frameUp || warned("hand-over"), 15000);
-        QVERIFY(warned("hand-over") || clickUntil(p.launcher.WebBrowser1, [] { return warned("hand-over"); }));
-        QVERIFY2(!p.launcher.handOver().GameStarted(), "a frame of another site handed over");
+        if (click)
+            QVERIFY(warned("refused") || clickUntil(p.launcher.WebBrowser1, [] { return warned("refused"); }));
         QTest::qWait(1500);
-        QVERIFY(!p.launcher.handOver().GameStarted());
+        QVERIFY2(!p.launcher.handOver().GameStarted(), "a frame of another site handed over");
         QVERIFY(!p.game.isVisible());
         QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), top);
-        for (const auto &r : server.requests())
+        for (const auto &r : server.requests()) {
             QVERIFY2(r.header("Cookie").find("player=strict") == std::string::npos, r.target.c_str());
+            for (const char *stranger :
+                 {"http://fake.other.example/", "http://www.partner.example/game", "http://www.game.test/game"})
+                QVERIFY2(!r.path.starts_with(stranger), r.target.c_str());
+        }
+    }
+
+    // Partners keep their login and their game on sites of their own, their
+    // login in frames of their site, and post tokens to their game servers:
+    // each way hands over, with the request the partner made.
+    void partnersHandOver_data()
+    {
+        QTest::addColumn<QString>("topPage");
+        QTest::addColumn<QString>("policy");    // the top page's content policy
+        QTest::addColumn<QString>("framePage"); // of passport.platform.example inside the top page
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("body");
+        const QString game = "http://s12.game.example/play";
+        const QString postToken = "<form method=post action='client://loadgame|" + game
+                                  + "'><input name=token value=signed></form>"
+                                    "<script>onload=()=>document.forms[0].submit()</script>";
+        QTest::newRow("top page, open mode on another site")
+            << goTo(game + "?openmode=1") << QString() << QString() << "GET" << QString();
+        QTest::newRow("top page refreshes to open mode on another site")
+            << "<meta http-equiv=refresh content='0;url=" + game + "?openmode=1'>" << QString() << QString() << "GET"
+            << QString();
+        QTest::newRow("top page, load-game link to another site")
+            << goTo("client://loadgame|" + game) << QString() << QString() << "GET" << QString();
+        QTest::newRow("top page posts a token to another site") << postToken << QString() << QString() << "POST"
+                                                                << "token=signed";
+        QTest::newRow("top page under a content policy")
+            << postToken << "default-src 'self' 'unsafe-inline'; connect-src 'self'" << QString() << "POST"
+            << "token=signed";
+        QTest::newRow("frame of the site, a clicked link aims a load-game link at the top page")
+            << QString() << QString() << wholePageLink("target=_top href='client://loadgame|" + game + "'") << "GET"
+            << QString();
+        QTest::newRow("frame of the site, a clicked form aims a load-game link at the top page")
+            << QString() << QString()
+            << "<style>html,body,form,button{margin:0;width:100%;height:100%}</style>"
+               "<form target=_top method=post action='client://loadgame|"
+                   + game + "'><input type=hidden name=token value=signed><button>log in</button></form>"
+            << "POST"
+            << "token=signed";
+        QTest::newRow("frame of the site, a click sends the top page to open mode")
+            << QString() << QString()
+            << wholePageLink("href='#' onclick=\"top.location='" + game + "?openmode=1';return false\"") << "GET"
+            << QString();
+    }
+    void partnersHandOver()
+    {
+        QFETCH(QString, topPage);
+        QFETCH(QString, policy);
+        QFETCH(QString, framePage);
+        const QString row = "/" + QString::number(++pages);
+        const QString top = "http://www.platform.example/login" + row;
+        const QString frame = "http://passport.platform.example/frame" + row;
+        serve(top, framePage.isEmpty() ? "<title>login</title>" + topPage : framedPage(frame), policy);
+        serve(frame, framePage);
+        server.page("http://s12\\.game\\.example/play.*", "<title>game</title>");
+        ProgramWindows p;
+        p.open(ProgramWindows::Launcher, top);
+        if (!framePage.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState() == 4, 15000);
+            QVERIFY(clickUntil(p.launcher.WebBrowser1, [&] { return p.launcher.handOver().GameStarted(); }));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
+        QVERIFY(!p.launcher.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("http://s12.game.example/play").size(), size_t(1), 15000);
+        const auto request = server.requestsTo("http://s12.game.example/play")[0];
+        QTEST(q(request.method), "method");
+        QTEST(q(request.body), "body");
+        QVERIFY(!warned("refused"));
+    }
+
+    // A window the login page or a quick link opened, of whatever site, has
+    // no hold on the launcher: its page cannot send the login page elsewhere.
+    void popupsCannotReplaceTheLauncher_data()
+    {
+        QTest::addColumn<bool>("quickLink");
+        QTest::newRow("the login page's popup") << false;
+        QTest::newRow("a quick link's window") << true;
+    }
+    void popupsCannotReplaceTheLauncher()
+    {
+        QFETCH(bool, quickLink);
+        // Channel 974's login page, and its official site's quick link, are on plain http.
+        const QString login = "http://game.partner974.example.org/veldmoor/login.html";
+        const QString attack = "<title>recharge</title><script>"
+                               "fetch('http://recharge.other.example/opener?gone=' + (window.opener === null));"
+                               "try { window.opener.location = 'http://fake.other.example/login'; } catch (e) { }"
+                               "</script>";
+        server.page(
+            "http://game\\.partner974\\.example\\.org/veldmoor/login\\.html",
+            ("<title>login</title>"
+             + wholePageLink("href='#' onclick=\"window.open('http://recharge.other.example/pay');return false\""))
+                .toStdString());
+        server.page("http://(recharge\\.other\\.example/pay|www\\.partner974\\.example\\.org/veldmoor/)",
+                    attack.toStdString());
+        server.page("http://recharge\\.other\\.example/opener", "");
+        TForm1 launcher(TestProfile(), 974);
+        launcher.show();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            launcher.WebBrowser1->ReadyState() == 4 && launcher.WebBrowser1->LocationURL() == login, 15000);
+        const auto heard = [this] { return !server.requestsTo("http://recharge.other.example/opener").empty(); };
+        if (quickLink)
+            QTest::mouseClick(buttonOf(launcher, LinkColumn::SiteLink), Qt::LeftButton, {}, QPoint(60, 30));
+        else
+            QVERIFY(clickUntil(launcher.WebBrowser1, heard));
+        QTRY_VERIFY_WITH_TIMEOUT(heard(), 15000);
+        QCOMPARE(q(server.requestsTo("http://recharge.other.example/opener")[0].target),
+                 QString("http://recharge.other.example/opener?gone=true"));
+        QTest::qWait(1500);
+        QCOMPARE(launcher.WebBrowser1->LocationURL(), login);
+        QVERIFY(server.requestsTo("http://fake.other.example/login").empty());
+        for (PopupWindow *popup : ShownWindows<PopupWindow>())
+            delete popup;
+    }
+
+    // Only the player's click opens a page's windows: the program's own
+    // scripts in the page, such as the dressing each new title brings, do not
+    // count as one.
+    void popupsNeedTheClick()
+    {
+        server.page(route("/busy"), "<title>busy</title><script>let n = 0; setInterval(() => {"
+                                    "document.title = 'busy ' + (++n);"
+                                    "for (const end = Date.now() + 40; Date.now() < end;) { }"
+                                    "window.open('/alive?' + n); }, 50);</script>");
+        ProgramWindows p;
+        int opened = 0;
+        connect(p.launcher.WebBrowser1, &WebBrowser::popupOpened, this, [&] { ++opened; });
+        p.open(ProgramWindows::Launcher, q(server.url("/busy")));
+        QTRY_VERIFY_WITH_TIMEOUT(warned("without the player's click"), 15000);
+        QTest::qWait(3000);
+        QCOMPARE(opened, 0);
+        QCOMPARE(PopupWindow::openCount(), 0);
+    }
+
+    // Addresses reach the log without their query, whatever they hold.
+    void logKeepsQueriesOut()
+    {
+        server.page("(http://127\\.0\\.0\\.1:[0-9]+)?/p/it's a( |%20)b",
+                    "<title>p</title><script>setInterval(() => window.open('/alive'), 100)</script>");
+        ProgramWindows p;
+        p.open(ProgramWindows::Launcher, q(server.url("/p/it's a b?sid=SECRET")));
+        QTRY_VERIFY_WITH_TIMEOUT(warned("without the player's click"), 15000);
+        QVERIFY(warned("/p/it's%20a%20b"));
+        QVERIFY(!warned("SECRET"));
     }
 
     // What a page's link, redirect or frame asks of another program goes
@@ -336,6 +489,35 @@ private slots:
     }
 
 private:
+    // Serves a page at a named site (through the proxy) or on loopback,
+    // with a content policy where one is given.
+    void serve(const QString &url, const QString &body, const QString &policy = QString())
+    {
+        const QUrl address(url);
+        const bool direct = address.host() == "127.0.0.1" || address.host() == "localhost";
+        const std::string pattern
+            = direct ? route(address.path().toStdString())
+                     : QString(address.adjusted(QUrl::RemoveQuery).toString()).replace(".", "\\.").toStdString();
+        if (body.startsWith("redirect:")) {
+            server.handle(pattern, [to = body.mid(9).toStdString()](const httplib::Request &, httplib::Response &res) {
+                res.set_redirect(to);
+            });
+            return;
+        }
+        server.handle(pattern, [body = body.toStdString(), policy = policy.toStdString()](const httplib::Request &,
+                                                                                          httplib::Response &res) {
+            if (!policy.empty())
+                res.set_header("Content-Security-Policy", policy);
+            res.set_content(body, "text/html");
+        });
+    }
+    // A login page that is all one frame.
+    static QString framedPage(const QString &frame)
+    {
+        return "<title>login</title><style>html,body,iframe{margin:0;border:0;width:100%;height:100%;"
+               "display:block}</style><iframe src='"
+               + frame + "'></iframe>";
+    }
     // The proxy hands the server loopback requests with their whole address,
     // and the engine may reach it directly with their path: a pattern for
     // both, and the requests either way.

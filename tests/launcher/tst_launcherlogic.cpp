@@ -1,5 +1,6 @@
 #include "launcher/handover.h"
 #include "launcher/hittest.h"
+#include "launcher/pagetrust.h"
 #include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
 #include "platform/workarea.h"
@@ -16,8 +17,29 @@ Q_DECLARE_METATYPE(NavigationSource)
 Q_DECLARE_METATYPE(HandOverRefusal)
 
 namespace {
-const QString kFeatures = "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');";
+
+// A document as the rows write it: "top", or a frame's origin and then those
+// of the frames around it.
+DocumentOrigin document(const QStringList &origins)
+{
+    if (origins == QStringList{"top"})
+        return {QUrl("http://www.partner.example"), true, {}};
+    DocumentOrigin frame{QUrl(origins.first()), false, {}};
+    for (const QString &ancestor : origins.mid(1))
+        frame.ancestors.append(QUrl(ancestor));
+    return frame;
 }
+
+NavigationRequest made(NavigationSource source, const QStringList &maker)
+{
+    NavigationRequest navigation;
+    navigation.Source = source;
+    navigation.Maker = document(maker);
+    return navigation;
+}
+
+const QString kFeatures = "','_blank','channelmode=1,resizable=yes,toolbar=no,menubar=no,titlebar=no,scrollbars=yes');";
+} // namespace
 
 class TestLauncherLogic : public QObject
 {
@@ -104,12 +126,17 @@ private slots:
                                               << HandOverKind::LoadGame << QByteArray("http://g.example/");
         QTest::newRow("any first character")
             << QByteArray("#lient://loadgame|x") << HandOverKind::LoadGame << QByteArray("x");
-        QTest::newRow("two characters before the marker") << QByteArray("xclient://loadgame|http://g.example/")
-                                                          << HandOverKind::LoadGame << QByteArray("|http://g.example/");
         QTest::newRow("18-byte link") << QByteArray("client://loadgame|") << HandOverKind::LoadGame << QByteArray();
-        QTest::newRow("17-byte link") << QByteArray("lient://loadgame|") << HandOverKind::LoadGame << QByteArray();
-        QTest::newRow("marker inside an address") << QByteArray("http://a.example/x?client://loadgame|y")
-                                                  << HandOverKind::LoadGame << QByteArray("?client://loadgame|y");
+        // The marker counts only where a load-game link has it.
+        QTest::newRow("two characters before the marker")
+            << QByteArray("xclient://loadgame|http://g.example/") << HandOverKind::None << QByteArray();
+        QTest::newRow("17-byte link") << QByteArray("lient://loadgame|") << HandOverKind::None << QByteArray();
+        QTest::newRow("marker inside an address")
+            << QByteArray("http://a.example/x?client://loadgame|http://evil.example/") << HandOverKind::None
+            << QByteArray();
+        QTest::newRow("marker inside an open-mode address")
+            << QByteArray("http://a.example/x?openmode=1&client://loadgame|http://evil.example/")
+            << HandOverKind::OpenMode << QByteArray();
         QTest::newRow("both markers") << QByteArray("client://loadgame|http://g.example/?openmode=1")
                                       << HandOverKind::LoadGame << QByteArray("http://g.example/?openmode=1");
         QTest::newRow("openmode=1") << QByteArray("http://g.example/play?openmode=1&s=2") << HandOverKind::OpenMode
@@ -129,9 +156,8 @@ private slots:
         QFETCH(QByteArray, game);
         const std::string_view text(address.constData(), size_t(address.size()));
         QCOMPARE(handOverBeforeNavigate(text), kind);
-        QCOMPARE(hasLoadGameMarker(text), kind == HandOverKind::LoadGame);
-        if (kind == HandOverKind::LoadGame)
-            QCOMPARE(QByteArray::fromStdString(gameAddressOf(text)), game);
+        QCOMPARE(isLoadGameLink(text), kind == HandOverKind::LoadGame);
+        QCOMPARE(QByteArray::fromStdString(gameAddressOf(text)), game);
     }
 
     // What each path of the hand-over asks for: the claim's place in the
@@ -184,107 +210,142 @@ private slots:
     }
 
     // Who may hand over, and where to. The top page is www.partner.example's
-    // unless a row says otherwise.
+    // unless a row says otherwise. A maker "top" is the top page itself; a
+    // frame's maker lists its origin and then those of the frames around it.
     void handOverCheck_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("post");
         QTest::addColumn<NavigationSource>("source");
-        QTest::addColumn<QString>("maker");
-        QTest::addColumn<bool>("topLevel");
+        QTest::addColumn<QStringList>("maker");
+        QTest::addColumn<QStringList>("lastInput"); // for another source: the frame the player last used
         QTest::addColumn<QString>("topPage");
         QTest::addColumn<HandOverRefusal>("refusal");
         const QString top = "http://www.partner.example/login";
         const QString link = "client://loadgame|";
-        const auto page = NavigationSource::Page;
-        const auto none = HandOverRefusal::None, scheme = HandOverRefusal::Scheme, maker = HandOverRefusal::Maker,
-                   site = HandOverRefusal::Site;
+        const QStringList topDoc{"top"}, noInput;
+        const QStringList passport{"http://passport.partner.example", "http://www.partner.example"};
+        const QStringList ads{"http://ads.other.example", "http://www.partner.example"};
+        const auto page = NavigationSource::Page, program = NavigationSource::Program, other = NavigationSource::Other;
+        const auto none = HandOverRefusal::None, scheme = HandOverRefusal::Scheme, maker = HandOverRefusal::Maker;
         // The game address.
         for (const char *game :
              {"file:///tmp/evil.html", "javascript:fetch('/x')", "data:text/html,x",
               "view-source:http://www.partner.example/", "chrome://gpu", "qrc:/launcher/x.png", "veldmoor-bridge:/a/1",
               "veldmoor-flash://player/ruffle.js", "ftp://x.example/", "GAME", "http://", "http://[::1", "HTTP:/x"})
             QTest::newRow(qPrintable(QString("to %1").arg(game)))
-                << link + game << false << page << top << true << top << scheme;
-        QTest::newRow("typed, to a file") << link + "file:///tmp/evil.html" << false << NavigationSource::Program
-                                          << QString() << true << top << scheme;
+                << link + game << false << page << topDoc << noInput << top << scheme;
+        QTest::newRow("typed, to a file")
+            << link + "file:///tmp/evil.html" << false << program << topDoc << noInput << top << scheme;
         QTest::newRow("open mode of a file")
-            << "file:///tmp/evil.html?openmode=1" << false << page << top << true << top << scheme;
-        QTest::newRow("short link: a blank game window") << link << true << page << top << true << top << none;
+            << "file:///tmp/evil.html?openmode=1" << false << page << topDoc << noInput << top << scheme;
+        QTest::newRow("short link: a blank game window") << link << true << page << topDoc << noInput << top << none;
         QTest::newRow("https, capital scheme")
-            << link + "HTTPS://s1.game.example/x" << false << page << top << true << top << none;
-        // Who made it.
+            << link + "HTTPS://s1.game.example/x" << false << page << topDoc << noInput << top << none;
+        // The partner's own, wherever its game is.
         QTest::newRow("top page, to another site")
-            << link + "http://s1.game.example/x" << false << page << top << true << top << none;
-        QTest::newRow("frame of the same site") << link + "http://s1.game.example/x" << false << page
-                                                << "http://passport.partner.example" << false << top << none;
-        QTest::newRow("frame of another site") << link + "http://www.partner.example/x" << false << page
-                                               << "http://ads.other.example" << false << top << maker;
+            << link + "http://s1.game.example/x" << false << page << topDoc << noInput << top << none;
+        QTest::newRow("top page posts to another site")
+            << link + "http://s1.game.example/x" << true << page << topDoc << noInput << top << none;
+        QTest::newRow("top page, open mode of another site")
+            << "http://s1.game.example/x?openmode=1" << false << page << topDoc << noInput << top << none;
+        QTest::newRow("frame of the same site posts to another site")
+            << link + "http://s1.game.example/x" << true << page << passport << noInput << top << none;
+        QTest::newRow("frame on the same IP address") << link + "http://127.0.0.1:8080/x" << false << page
+                                                      << QStringList{"http://127.0.0.1:9000", "http://127.0.0.1:8080"}
+                                                      << noInput << "http://127.0.0.1:8080/login" << none;
+        QTest::newRow("typed open mode, any site")
+            << "http://s1.game.example/?openmode=1" << false << program << topDoc << noInput << top << none;
+        QTest::newRow("unannounced, the player last used a frame of the site")
+            << "http://s1.game.example/x?openmode=1" << false << other << topDoc << passport << top << none;
+        // Strangers.
+        QTest::newRow("frame of another site")
+            << link + "http://www.partner.example/x" << false << page << ads << noInput << top << maker;
+        QTest::newRow("frame of the site inside a frame of another site")
+            << link + "http://www.partner.example/x" << false << page
+            << QStringList{"http://passport.partner.example", "http://ads.other.example", "http://www.partner.example"}
+            << noInput << top << maker;
         QTest::newRow("frame of a sibling under a public suffix")
-            << link + "http://a.co.uk/x" << false << page << "http://b.co.uk" << false << "http://a.co.uk/" << maker;
+            << link + "http://a.co.uk/x" << false << page << QStringList{"http://b.co.uk", "http://a.co.uk"} << noInput
+            << "http://a.co.uk/" << maker;
         QTest::newRow("frame of an opaque origin")
-            << link + "http://www.partner.example/x" << false << page << "null" << false << top << maker;
-        QTest::newRow("frame on the same IP address")
-            << link + "http://127.0.0.1:8080/x" << false << page << "http://127.0.0.1:9000" << false
-            << "http://127.0.0.1:8080/login" << none;
+            << link + "http://www.partner.example/x" << false << page
+            << QStringList{"null", "http://www.partner.example"} << noInput << top << maker;
         QTest::newRow("frame on localhost under 127.0.0.1")
-            << link + "http://127.0.0.1:8080/x" << false << page << "http://localhost:8080" << false
-            << "http://127.0.0.1:8080/login" << maker;
-        QTest::newRow("maker unknown") << "http://www.partner.example/x?openmode=1" << false << NavigationSource::Other
-                                       << QString() << true << top << maker;
-        QTest::newRow("typed open mode, any site") << "http://s1.game.example/?openmode=1" << false
-                                                   << NavigationSource::Program << QString() << true << top << none;
-        // What is sent again.
-        QTest::newRow("post to the same site")
-            << link + "http://s1.partner.example/x" << true << page << top << true << top << none;
-        QTest::newRow("post to another site")
-            << link + "http://s1.game.example/x" << true << page << top << true << top << site;
-        QTest::newRow("frame's post to the top page's site")
-            << link + "http://www.partner.example/x" << true << page << "http://passport.partner.example" << false
-            << top << none;
-        QTest::newRow("open mode of the same site")
-            << "http://s1.partner.example/x?openmode=1" << false << page << top << true << top << none;
-        QTest::newRow("open mode of another site")
-            << "http://s1.game.example/x?openmode=1" << false << page << top << true << top << site;
+            << link + "http://127.0.0.1:8080/x" << false << page
+            << QStringList{"http://localhost:8080", "http://127.0.0.1:8080"} << noInput << "http://127.0.0.1:8080/login"
+            << maker;
+        QTest::newRow("unannounced, no input")
+            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << noInput << top << maker;
+        QTest::newRow("unannounced, the player last used a frame of another site")
+            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << ads << top << maker;
+        QTest::newRow("unannounced, the player last used the top page")
+            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << topDoc << top << maker;
     }
     void handOverCheck()
     {
         QFETCH(QString, url);
         QFETCH(bool, post);
         QFETCH(NavigationSource, source);
-        QFETCH(QString, maker);
-        QFETCH(bool, topLevel);
+        QFETCH(QStringList, maker);
+        QFETCH(QStringList, lastInput);
         QFETCH(QString, topPage);
         const auto request = handOverBeforeNavigate(1, url, 0, post ? QByteArray("a=1") : QByteArray(), QString());
         QVERIFY(request);
-        QTEST(checkHandOver(*request, source, QUrl(maker), topLevel, QUrl(topPage)), "refusal");
+        NavigationRequest navigation = made(source, maker);
+        if (!lastInput.isEmpty())
+            navigation.LastInput = document(lastInput);
+        QTEST(checkHandOver(*request, navigation, QUrl(topPage)), "refusal");
+        // The launcher's page takes what the partner asks for; strangers' asks go nowhere.
+        QCOMPARE(::launcherTakesNavigation(navigation, QUrl(topPage)), madeByPartner(navigation, QUrl(topPage)));
     }
 
-    // On completion the completed document made the hand-over.
-    void handOverCheckOnCompletion_data()
+    // The launcher's page goes only where the program and the partner send
+    // it; its frames go where they go.
+    void launcherTakesNavigation_data()
     {
-        QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("topLevel");
-        QTest::addColumn<QString>("topPage");
-        QTest::addColumn<HandOverRefusal>("refusal");
-        const QString top = "http://www.partner.example/login";
-        // Its first 18 bytes cut off, this frame's address leaves a web address.
-        const QString frame = "http://o.example/?http://www.partner.example/x&lient://loadgame|";
-        QTest::newRow("top page") << "c" + QString(LoadGameMarker.data()) + "http://s1.game.example/x" << true << top
-                                  << HandOverRefusal::None;
-        QTest::newRow("frame of another site") << frame << false << top << HandOverRefusal::Maker;
-        QTest::newRow("frame of the same site") << frame << false << "http://www.o.example/" << HandOverRefusal::None;
-        QTest::newRow("not to a web address") << "http://www.partner.example/?lient://loadgame|file:///tmp/evil.html"
-                                              << true << top << HandOverRefusal::Scheme;
+        QTest::addColumn<NavigationSource>("source");
+        QTest::addColumn<QStringList>("maker");
+        QTest::addColumn<QStringList>("lastInput");
+        QTest::addColumn<bool>("taken");
+        const QStringList topDoc{"top"}, noInput;
+        const QStringList passport{"http://passport.partner.example", "http://www.partner.example"};
+        const QStringList ads{"http://ads.other.example", "http://www.partner.example"};
+        const auto page = NavigationSource::Page, other = NavigationSource::Other;
+        QTest::newRow("program") << true << NavigationSource::Program << topDoc << noInput << true;
+        QTest::newRow("top page's own") << true << page << topDoc << noInput << true;
+        QTest::newRow("partner's frame aims at the top page") << true << page << passport << noInput << true;
+        QTest::newRow("stranger's frame aims at the top page") << true << page << ads << noInput << false;
+        QTest::newRow("unannounced after a click in the partner's frame")
+            << true << other << topDoc << passport << true;
+        QTest::newRow("unannounced after a click in a stranger's frame") << true << other << topDoc << ads << false;
+        QTest::newRow("unannounced, no input: another window") << true << other << topDoc << noInput << false;
+        QTest::newRow("a stranger's frame navigates itself") << false << page << ads << noInput << true;
+        QTest::newRow("unannounced frame navigation") << false << other << topDoc << noInput << true;
     }
+    void launcherTakesNavigation()
+    {
+        QFETCH(bool, topLevel);
+        QFETCH(NavigationSource, source);
+        QFETCH(QStringList, maker);
+        QFETCH(QStringList, lastInput);
+        NavigationRequest navigation = made(source, maker);
+        navigation.TopLevel = topLevel;
+        if (!lastInput.isEmpty())
+            navigation.LastInput = document(lastInput);
+        QTEST(::launcherTakesNavigation(navigation, QUrl("http://www.partner.example/login")), "taken");
+    }
+
+    // Only the top page's own completion of a load-game link counts.
     void handOverCheckOnCompletion()
     {
-        QFETCH(QString, url);
-        QFETCH(bool, topLevel);
-        QFETCH(QString, topPage);
-        const auto request = handOverOnCompletion(1, url);
+        const auto request = handOverOnCompletion(1, "c" + QString(LoadGameMarker.data()) + "http://s1.game.example/x");
         QVERIFY(request);
-        QTEST(checkHandOver(*request, NavigationSource::Page, QUrl(url), topLevel, QUrl(topPage)), "refusal");
+        QCOMPARE(
+            checkHandOver(*request, made(NavigationSource::Page, {"top"}), QUrl("http://www.partner.example/login")),
+            HandOverRefusal::None);
+        QVERIFY(!handOverOnCompletion(1, "http://www.partner.example/?lient://loadgame|http://s1.game.example/x"));
     }
 
     void loadingNotice_data()

@@ -1,3 +1,4 @@
+#include "browser/popupwindow.h"
 #include "channels/channeltable.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
@@ -71,6 +72,21 @@ private slots:
         }
         QCOMPARE(l.form.WebBrowser1->LocationURL(), QString("about:blank"));
         QVERIFY(l.navigations.isEmpty());
+    }
+
+    // However many windows are open, the player's click on a quick link opens
+    // its page: past the limit on popups, in place of the oldest window a
+    // quick link opened.
+    void everyClickOpensItsPage()
+    {
+        Launcher l(3);
+        const QUrl link(address(3, LinkColumn::RechargeLink));
+        for (int click = 1; click <= 6; ++click) {
+            l.click(LinkColumn::RechargeLink);
+            QTRY_COMPARE_WITH_TIMEOUT(l.popups.size(), click, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(l.popups.last()->page()->requestedUrl(), link, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(PopupWindow::openCount() <= kMostPopups, 15000);
+        }
     }
 
     // Shell links go to the desktop's opener as written; the page stays.

@@ -25,8 +25,18 @@ private slots:
                                              << "http://example.org/u/@ann";
         QTest::newRow("@ in the query goes") << "http://example.org/?mail=a@b.c"
                                              << "http://example.org/";
-        QTest::newRow("load-game link") << "client://loadgame|http://127.0.0.1/game?server=1&sid=abc"
-                                        << "client://loadgame|http://127.0.0.1/game";
+        // Read as an address, whatever a text search would take for its end.
+        QTest::newRow("space in the path") << "http://127.0.0.1/p/a b?sid=SECRET"
+                                           << "http://127.0.0.1/p/a%20b";
+        QTest::newRow("encoded space in the path") << "http://127.0.0.1/p/a%20b?sid=SECRET"
+                                                   << "http://127.0.0.1/p/a%20b";
+        QTest::newRow("quote in the path") << "http://127.0.0.1/it's?sid=SECRET"
+                                           << "http://127.0.0.1/it's";
+        QTest::newRow("quote and line break in the user information") << "http://a'\nb:pw@example.org/?sid=SECRET"
+                                                                      << "http://example.org/";
+        QTest::newRow("load-game link: not an address to the program")
+            << "client://loadgame|http://127.0.0.1/game?server=1&sid=abc"
+            << "client: (an address that does not parse)";
         QTest::newRow("plain") << "about:blank"
                                << "about:blank";
         QTest::newRow("empty") << ""
