@@ -1,4 +1,5 @@
 #include "browser/popupwindow.h"
+#include "launcher/handovernotice.h"
 #include "programwindows.h"
 #include "tests/launcher/launcherfixture.h"
 #include "tests/support/fixtureserver.h"
@@ -141,6 +142,10 @@ private slots:
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), q(server.url(login)));
         QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
         QVERIFY(hits("/ran") == 0);
+        // The player reads why nothing happened.
+        const auto *notice = p.launcher.findChild<HandOverNotice *>();
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), QString("无法从此页面进入游戏。"));
     }
 
     // Neither window loads a local file, whoever asks, and pages cannot read

@@ -140,7 +140,7 @@ private slots:
         s.load(q(server.url("/page")));
         QPointer<WebBrowser> popup;
         connect(s.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { popup = p; });
-        s.browser->runScript("window.open('/pop')");
+        s.browser->openProgramWindow(QUrl(q(server.url("/pop"))), "window.open('/pop')");
         QTRY_VERIFY_WITH_TIMEOUT(popup && popup->ReadyState() == 4, 20000);
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [&] {

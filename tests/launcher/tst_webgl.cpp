@@ -43,7 +43,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(launcher.WebBrowser1->ReadyState() == 4 && !launcher.WebBrowser1->Busy(), 30000);
         QCOMPARE(ScriptResult(launcher.WebBrowser1, kWebGLProbe, QWebEngineScript::MainWorld).toString(), kBothDraw);
 
-        launcher.WebBrowser1->runScript("window.open('" + QString::fromStdString(server.url("/news")) + "')");
+        const QString news = QString::fromStdString(server.url("/news"));
+        launcher.WebBrowser1->openProgramWindow(QUrl(news), "window.open('" + news + "')");
         QTRY_COMPARE_WITH_TIMEOUT(popups.size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(popups[0]->ReadyState() == 4 && !popups[0]->Busy(), 20000);
         QCOMPARE(ScriptResult(popups[0], kWebGLProbe, QWebEngineScript::MainWorld).toString(), kBothDraw);

@@ -11,6 +11,7 @@ Fact checkMergedLoads(FactServer &server);
 Fact checkMemoryCache(FactServer &server);
 Fact checkLazyCookies(FactServer &server);
 Fact checkLoadGameLink(FactServer &server);
+Fact checkFrameNavigation(FactServer &server);
 Fact checkRootSandbox();
 // The blocklist's refusal, and the later engine's need of ANGLE.
 QList<Fact> checkSoftwareWebGL();

@@ -69,5 +69,6 @@ int main(int argc, char **argv)
     report(checkRootSandbox());
     for (const Fact &fact : checkSoftwareWebGL())
         report(fact);
+    report(checkFrameNavigation(server));
     return all ? 0 : 1;
 }
