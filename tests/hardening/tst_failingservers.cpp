@@ -81,7 +81,7 @@ private slots:
         if (where == QuickLinkWindow) {
             p.open(ProgramWindows::Launcher, q(server.url("/opener")));
             QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState() == 4, 30000);
-            p.launcher.RunPageScript(QStringLiteral("window.open('%1')").arg(address));
+            p.launcher.WebBrowser1->openProgramWindow(QUrl(address), QStringLiteral("window.open('%1')").arg(address));
             PopupWindow *popup = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((popup = findPopup()), 30000);
             browser = popup->findChild<WebBrowser *>();
