@@ -5,6 +5,7 @@
 #include "cache/cacheremoval.h"
 #include "controls/MyImage.h"
 #include "controls/skinparts.h"
+#include "game/fullscreengate.h"
 #include "game/gamechrome.h"
 #include "game/gamecommands.h"
 #include "game/gametray.h"
@@ -301,8 +302,13 @@ void TForm2::GraphicControl15Click()
     SetWindowSize(SizeNormal);
 }
 
-bool TForm2::AEMessage(QObject *, QEvent *event)
+bool TForm2::AEMessage(QObject *target, QEvent *event)
 {
+    // The page's full screen follows the player's last input on the page.
+    if (pageInputOf(event->type())) {
+        if (auto *widget = qobject_cast<QWidget *>(target); widget && WebBrowser1->view()->isAncestorOf(widget))
+            m_chrome->notePageInput(event->type());
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);

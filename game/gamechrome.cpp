@@ -5,6 +5,7 @@
 #include "controls/artwork.h"
 #include "controls/skinparts.h"
 #include "game/framehittest.h"
+#include "game/fullscreennotice.h"
 #include "game/gamecommands.h"
 #include "platform/windowsystem.h"
 
@@ -144,6 +145,7 @@ GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &
 void GameChrome::followFullScreen(QWebEnginePage *page)
 {
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    m_fullScreenNotice = new FullScreenNotice(m_window);
     connect(page, &QWebEnginePage::fullScreenRequested, this, &GameChrome::handleFullScreenRequest);
 }
 
@@ -264,6 +266,11 @@ void GameChrome::armDrag(const QPoint &pointer)
 
 void GameChrome::handleFullScreenRequest(QWebEngineFullScreenRequest request)
 {
+    if (!m_fullScreenGate.grants(request.toggleOn(), m_window->isFullScreen())) {
+        // Refused as the engine refuses: the page stays as it is.
+        request.reject();
+        return;
+    }
     request.accept();
     if (request.toggleOn() == m_window->isFullScreen())
         return;
@@ -272,7 +279,9 @@ void GameChrome::handleFullScreenRequest(QWebEngineFullScreenRequest request)
         m_titleBar->hide();
         m_window->layout()->setContentsMargins(0, 0, 0, 0);
         m_window->showFullScreen();
+        m_fullScreenNotice->popUp();
     } else {
+        m_fullScreenNotice->hide();
         m_titleBar->show();
         m_window->layout()->setContentsMargins(2, 2, 2, 2);
         m_window->showNormal();

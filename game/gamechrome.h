@@ -1,12 +1,15 @@
 // The game window's frameless chrome: title bar, drag, border resize, full screen, title-bar refresh throttle.
 #pragma once
 
+#include "game/fullscreengate.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
 
+class FullScreenNotice;
 class QLabel;
 class QWebEngineFullScreenRequest;
 class QWebEnginePage;
@@ -45,8 +48,11 @@ class GameChrome : public QObject
 public:
     GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized);
 
-    // The page's full-screen requests fill the screen without the title bar.
+    // The page's full-screen requests fill the screen without the title bar,
+    // on the player's click only, and each entry shows how to leave.
     void followFullScreen(QWebEnginePage *page);
+    // An event of the application that reached the page.
+    void notePageInput(QEvent::Type type) { m_fullScreenGate.note(type); }
 
     // How often the bar has been force-refreshed.
     int titleBarRefreshes() const { return m_refreshes; }
@@ -74,4 +80,6 @@ private:
     QPoint m_dragStart; // pointer position within the window at the press
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;
+    FullScreenGate m_fullScreenGate;
+    FullScreenNotice *m_fullScreenNotice = nullptr;
 };

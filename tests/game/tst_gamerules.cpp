@@ -1,4 +1,5 @@
 #include "game/framehittest.h"
+#include "game/fullscreengate.h"
 #include "game/gamecommands.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
@@ -17,6 +18,7 @@ Q_DECLARE_METATYPE(FrameHit)
 Q_DECLARE_METATYPE(KeyAction)
 Q_DECLARE_METATYPE(HideShowStep)
 Q_DECLARE_METATYPE(StartKind)
+Q_DECLARE_METATYPE(PageInput)
 
 // The game window's decisions, as plain functions.
 class TestGameRules : public QObject
@@ -289,6 +291,62 @@ private slots:
         QFETCH(quint32, now);
         QFETCH(quint32, last);
         QTEST(titleBarRefreshDue(now, last), "due");
+    }
+
+    // Only the player's click a moment before takes the page into full
+    // screen; leaving is always granted.
+    void fullScreenGrant_data()
+    {
+        QTest::addColumn<bool>("toggleOn");
+        QTest::addColumn<bool>("inFullScreen");
+        QTest::addColumn<PageInput>("lastInput");
+        QTest::addColumn<qint64>("sinceInputMs");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("click") << true << false << PageInput::Click << qint64(30) << true;
+        QTest::newRow("click at once") << true << false << PageInput::Click << qint64(0) << true;
+        QTest::newRow("click 5 s before") << true << false << PageInput::Click << kClickGrantMs << true;
+        QTest::newRow("click too long before") << true << false << PageInput::Click << kClickGrantMs + 1 << false;
+        QTest::newRow("key") << true << false << PageInput::Key << qint64(30) << false;
+        QTest::newRow("key long before") << true << false << PageInput::Key << qint64(60000) << false;
+        QTest::newRow("no input yet") << true << false << PageInput::None << qint64(-1) << false;
+        QTest::newRow("again while in full screen, after a key")
+            << true << true << PageInput::Key << qint64(30) << true;
+        QTest::newRow("leaving after a key") << false << true << PageInput::Key << qint64(30) << true;
+        QTest::newRow("leaving without input") << false << true << PageInput::None << qint64(-1) << true;
+        QTest::newRow("leaving when not in full screen") << false << false << PageInput::Click << qint64(90000) << true;
+    }
+    void fullScreenGrant()
+    {
+        QFETCH(bool, toggleOn);
+        QFETCH(bool, inFullScreen);
+        QFETCH(PageInput, lastInput);
+        QFETCH(qint64, sinceInputMs);
+        QTEST(grantsFullScreen(toggleOn, inFullScreen, lastInput, sinceInputMs), "granted");
+    }
+
+    void pageInput_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("input"); // -1: no input of the player
+        const auto row
+            = [](const char *name, QEvent::Type type, int input) { QTest::newRow(name) << int(type) << input; };
+        row("key press", QEvent::KeyPress, int(PageInput::Key));
+        row("key release", QEvent::KeyRelease, int(PageInput::Key));
+        row("mouse press", QEvent::MouseButtonPress, int(PageInput::Click));
+        row("mouse release", QEvent::MouseButtonRelease, int(PageInput::Click));
+        row("double-click", QEvent::MouseButtonDblClick, int(PageInput::Click));
+        row("tap", QEvent::TouchEnd, int(PageInput::Click));
+        row("mouse move", QEvent::MouseMove, -1);
+        row("wheel", QEvent::Wheel, -1);
+        row("shortcut override", QEvent::ShortcutOverride, -1);
+        row("paint", QEvent::Paint, -1);
+        row("focus in", QEvent::FocusIn, -1);
+    }
+    void pageInput()
+    {
+        QFETCH(int, type);
+        const std::optional<PageInput> input = pageInputOf(QEvent::Type(type));
+        QTEST(input ? int(*input) : -1, "input");
     }
 
     // With every exception masked, a division by zero yields infinity even

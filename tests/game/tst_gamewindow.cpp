@@ -2,6 +2,7 @@
 #include "cache/profilecacheservice.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
+#include "game/fullscreennotice.h"
 #include "game/gamechrome.h"
 #include "game/startrules.h"
 #include "tests/support/fixtureserver.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
@@ -23,15 +25,29 @@
 
 namespace {
 
-// The page records the keys it gets and its size, in the document where the
-// program's own scripts can read them.
+// The page records the keys and clicks it gets and what became of its asks for
+// full screen, in the document where the program's own scripts can read them.
+// At #fs it asks on a click and on a key, at #key on a key only.
 const char *kGamePage = R"(<!DOCTYPE html><html><head><title>Dragon Keep</title></head>
 <body style="border: 7px solid red; margin: 0">
 <div id="box" style="width: 3000px; height: 3000px">game</div>
 <script>
-  document.documentElement.dataset.keys = '';
-  document.addEventListener('keydown', e => { document.documentElement.dataset.keys += e.key + ','; });
-  document.addEventListener('click', () => { if (location.hash === '#fs') document.documentElement.requestFullscreen(); });
+  const root = document.documentElement;
+  root.dataset.keys = '';
+  root.dataset.clicks = 0;
+  root.dataset.asks = '';
+  const ask = () => root.requestFullscreen().then(() => { root.dataset.asks += 'granted,'; },
+                                                  () => { root.dataset.asks += 'refused,'; });
+  document.addEventListener('keydown', e => {
+    root.dataset.keys += e.key + ',';
+    if (location.hash === '#fs' || location.hash === '#key')
+      ask();
+  });
+  document.addEventListener('click', () => {
+    root.dataset.clicks++;
+    if (location.hash === '#fs')
+      ask();
+  });
 </script></body></html>)";
 
 // The page counts its animation frames and notes each change of its visibility.
@@ -492,15 +508,9 @@ private slots:
     // size before.
     void pageFullScreen()
     {
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->StartGameAtUrl(3, q(server->url("/game#fs")));
-        QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
-        // The title comes from the page's head: its click handler is there once the page has loaded.
-        QTRY_VERIFY_WITH_TIMEOUT(form->WebBrowser1->ReadyState() == 4 && !form->WebBrowser1->Busy(), 20000);
+        QVERIFY(startLoadedGame("/game#fs"));
         const QRect before = form->geometry();
-        const QPoint inPage = form->WebBrowser1->mapToGlobal(QPoint(200, 200));
-        xdo({"mousemove", x(inPage.x()), x(inPage.y()), "click", "1"});
+        xdo({"mousemove", x(pageSpot().x()), x(pageSpot().y()), "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(form->isFullScreen(), 10000);
         QTRY_COMPARE(form->geometry(), QGuiApplication::primaryScreen()->geometry());
         QVERIFY(form->Panel1->isHidden());
@@ -508,6 +518,91 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form->isFullScreen(), 10000);
         QTRY_COMPARE(form->geometry(), before);
         QVERIFY(!form->Panel1->isHidden());
+    }
+
+    // A page that asks for full screen on a key stays in its window, and so
+    // does one that asks on a key after a click on the page.
+    void fullScreenNotOnKey_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("clickFirst");
+        QTest::newRow("key") << "/game#fs" << false;
+        QTest::newRow("key after a click on the page") << "/game#key" << true;
+    }
+    void fullScreenNotOnKey()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, clickFirst);
+        QVERIFY(startLoadedGame(path));
+        const QRect before = form->geometry();
+        if (clickFirst) {
+            xdo({"mousemove", x(pageSpot().x()), x(pageSpot().y()), "click", "1"});
+            QTRY_COMPARE(pageData("clicks"), QStringLiteral("1"));
+        }
+        int requests = 0;
+        connect(form->WebBrowser1->page(), &QWebEnginePage::fullScreenRequested, form.get(),
+                [&requests](const QWebEngineFullScreenRequest &) { ++requests; });
+        QTest::ignoreMessage(QtWarningMsg, "Full screen refused to the game page: asked without the player's click");
+        xdo({"key", "a"});
+        // The window answers the request as it comes.
+        QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 10000);
+        QCOMPARE(pageData("keys"), QStringLiteral("a,"));
+        QVERIFY(!form->isFullScreen());
+        QCOMPARE(ScriptResult(form->WebBrowser1, QStringLiteral("document.fullscreenElement === null")),
+                 QVariant(true));
+        QVERIFY(!pageData("asks").contains(QStringLiteral("granted")));
+        QVERIFY(!form->Panel1->isHidden());
+        QCOMPARE(form->geometry(), before);
+        QVERIFY(!form->findChild<FullScreenNotice *>()->isVisible());
+    }
+
+    // Each entry into full screen shows at the top centre, over the page, how
+    // to leave it, for a few seconds; the notice takes neither the keyboard nor
+    // the pointer from the game. Escape and the page's own exit leave.
+    void fullScreenNotice()
+    {
+        auto *notice = form->findChild<FullScreenNotice *>();
+        QVERIFY(notice);
+        QVERIFY(startLoadedGame("/game#fs"));
+        const QRect before = form->geometry();
+        const auto enter = [&] {
+            xdo({"mousemove", x(pageSpot().x()), x(pageSpot().y()), "click", "1"});
+            QTRY_VERIFY_WITH_TIMEOUT(form->isFullScreen(), 10000);
+            QTRY_VERIFY(notice->isVisible());
+            QCOMPARE(notice->text(), QStringLiteral("按 Esc 键退出全屏"));
+        };
+        enter();
+        QElapsedTimer shown;
+        shown.start();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTRY_COMPARE(form->geometry(), screen);
+        QTRY_VERIFY(qAbs(notice->geometry().center().x() - form->width() / 2) <= 1);
+        QVERIFY(notice->y() > 0 && notice->y() < 50);
+        QVERIFY(form->WebBrowser1->view()->focusProxy()->hasFocus());
+        const QPoint middle = notice->mapToGlobal(notice->rect().center());
+        QCOMPARE(QApplication::widgetAt(middle), form->WebBrowser1->view()->focusProxy());
+        // Drawn on the screen over the page, dark as the program's own notices.
+        const QPoint edge = notice->mapToGlobal(QPoint(3, notice->height() / 2));
+        const auto shownColour = [&] {
+            return QColor(
+                QGuiApplication::primaryScreen()->grabWindow(0, edge.x(), edge.y(), 1, 1).toImage().pixel(0, 0));
+        };
+        QTRY_COMPARE(shownColour(), QColor(0x0e, 0x09, 0x05));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), kFullScreenNoticeMs + 10000);
+        QVERIFY(shown.elapsed() >= kFullScreenNoticeMs - 1000);
+        QVERIFY(form->isFullScreen());
+        xdo({"key", "Escape"});
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isFullScreen(), 10000);
+        QTRY_COMPARE(form->geometry(), before);
+
+        enter();
+        ScriptResult(form->WebBrowser1, QStringLiteral("document.exitFullscreen()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isFullScreen(), 10000);
+        QVERIFY(!notice->isVisible());
+        QTRY_COMPARE(form->geometry(), before);
+        QVERIFY(!form->Panel1->isHidden());
+        QCOMPARE(pageData("asks"), QStringLiteral("granted,granted,"));
     }
 
     // The 2-pixel frame resizes through the window manager from every side
@@ -623,6 +718,29 @@ private slots:
 
 private:
     static QString q(const std::string &s) { return QString::fromStdString(s); }
+
+    // Shows the window and starts the game at `path`, loaded and with the keyboard.
+    bool startLoadedGame(const QString &path)
+    {
+        form->show();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            return false;
+        form->StartGameAtUrl(3, q(server->url(path.toStdString())));
+        // The title comes from the page's head: its handlers are there once the page has loaded.
+        return QTest::qWaitFor(
+            [this] {
+                return form->Label1->text() == QStringLiteral("Dragon Keep") && form->WebBrowser1->ReadyState() == 4
+                       && !form->WebBrowser1->Busy() && form->WebBrowser1->view()->focusProxy()->hasFocus();
+            },
+            20000);
+    }
+    QPoint pageSpot() const { return form->WebBrowser1->mapToGlobal(QPoint(200, 200)); }
+    QString pageData(const char *name) const
+    {
+        return ScriptResult(form->WebBrowser1,
+                            QStringLiteral("document.documentElement.dataset.") + QLatin1String(name))
+            .toString();
+    }
     std::unique_ptr<FixtureServer> server;
     std::unique_ptr<TForm2> form;
 };
