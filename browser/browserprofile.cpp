@@ -78,6 +78,16 @@ BrowserProfile::~BrowserProfile()
 
 void BrowserProfile::registerSchemes()
 {
+    // The engine serves the program's own resources under qrc: to every page
+    // of every profile, and a profile refuses to give that handler up (the
+    // scheme counts as the engine's own). So the scheme is registered here
+    // first, as the engine would, but as one of local resources, which no
+    // web page, frame or popup may load: a page could pose as the launcher.
+    QWebEngineUrlScheme resources(QByteArrayLiteral("qrc"));
+    resources.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::ViewSourceAllowed
+                       | QWebEngineUrlScheme::LocalScheme);
+    QWebEngineUrlScheme::registerScheme(resources);
+
     QWebEngineUrlScheme scheme(NavigationBridge::urlScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // A partner's content policy ("connect-src 'self'") must not cut the

@@ -1,7 +1,7 @@
 // Start-up and memory of a page without Flash content, with and without the
-// Flash-player loader every page gets. Loads a page of a few thousand
-// elements from a local file in turns, each time in a fresh renderer, and
-// prints the medians. Runs in a throwaway home.
+// Flash player's scripts every page gets (its loader and its report). Loads a
+// page of a few thousand elements from a local file in turns, each time in a
+// fresh renderer, and prints the medians. Runs in a throwaway home.
 // Usage: bench-flash [runs]
 
 #include "browser/browserprofile.h"
@@ -107,19 +107,20 @@ int main(int argc, char **argv)
     QWebEngineProfile *profile = browserProfile.profile();
     const QUrl url = QUrl::fromLocalFile(writePage(home.path()));
 
-    const QList<QWebEngineScript> loader = profile->scripts()->find(QStringLiteral("veldmoor-flash"));
-    if (loader.isEmpty())
-        qFatal("the Flash-player loader is not installed");
+    const QList<QWebEngineScript> scripts = profile->scripts()->find(QStringLiteral("veldmoor-flash"));
+    if (scripts.isEmpty())
+        qFatal("the Flash player's scripts are not installed");
     measure(profile, url); // warms the engine up
 
     std::vector<Sample> with, without;
     // Turns alternate which goes first, so neither gains from the other's leftovers.
     for (int run = 0; run < 2 * runs; ++run) {
-        const bool withLoader = (run % 4 == 0 || run % 4 == 3);
-        profile->scripts()->remove(loader.first());
-        if (withLoader)
-            profile->scripts()->insert(loader.first());
-        (withLoader ? with : without).push_back(measure(profile, url));
+        const bool withScripts = (run % 4 == 0 || run % 4 == 3);
+        for (const QWebEngineScript &script : scripts)
+            profile->scripts()->remove(script);
+        if (withScripts)
+            profile->scripts()->insert(scripts);
+        (withScripts ? with : without).push_back(measure(profile, url));
     }
 
     QTextStream out(stdout);
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
         << "DOM ready (ms)"
         << "JS heap (KiB)"
         << "renderer (KiB)" << qSetFieldWidth(0) << "\n";
-    for (const auto &[name, samples] : {std::pair{"without loader", &without}, std::pair{"with loader", &with}}) {
+    for (const auto &[name, samples] : {std::pair{"without scripts", &without}, std::pair{"with scripts", &with}}) {
         auto column = [&](double Sample::*field) {
             std::vector<double> values;
             for (const Sample &s : *samples)

@@ -35,6 +35,17 @@ QString flashPlayerFileName(const QUrl &url)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+QString flashRunReportUrl(const QString &token)
+{
+    return flashPlayerBaseUrl() + QStringLiteral("ran/") + token;
+}
+
+bool isFlashRunReport(const QUrl &url, const QString &token)
+{
+    return !token.isEmpty() && url.scheme() == QLatin1String(flashPlayerScheme()) && url.host() == kHost
+           && url.path(QUrl::FullyDecoded) == QStringLiteral("/ran/") + token;
+}
+
 QByteArray flashPlayerFileType(const QString &fileName)
 {
     if (fileName.endsWith(QLatin1String(".wasm")))

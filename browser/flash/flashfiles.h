@@ -19,6 +19,12 @@ QString flashPlayerFileName(const QUrl &url);
 // The content type the engine needs for a player file.
 QByteArray flashPlayerFileType(const QString &fileName);
 
+// The address the program's script in a frame reports to once the player has
+// played a movie there, with this run's token, which pages cannot read.
+QString flashRunReportUrl(const QString &token);
+// Whether a request is such a report with this run's token.
+bool isFlashRunReport(const QUrl &url, const QString &token);
+
 // Whether a site's stored value is a Flash shared object the player saved:
 // the base64 text of a shared-object file (its 0x00 0xBF signature, "TCSO"
 // and the AMF header).

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -15,11 +16,20 @@
 
 namespace {
 
-QString loaderSource()
+// One of the player's scripts, with its placeholder filled in, run in every
+// frame as each document is created. They share one name, by which they can
+// be found.
+QWebEngineScript frameScript(const QString &name, quint32 world, const QString &placeholder, const QString &value)
 {
-    QFile file(QStringLiteral(":/flash/loader.js"));
+    QFile file(QStringLiteral(":/flash/%1.js").arg(name));
     file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll()).replace(QLatin1String("@PLAYER@"), flashPlayerBaseUrl());
+    QWebEngineScript script;
+    script.setName(QStringLiteral("veldmoor-flash"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromUtf8(file.readAll()).replace(placeholder, value));
+    return script;
 }
 
 } // namespace
@@ -35,23 +45,26 @@ void registerFlashPlayerScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-void installFlashPlayer(QWebEngineProfile *profile)
+QString flashPlayerFolder()
 {
-    const QString folder = findFlashPlayerFolder(
+    return findFlashPlayerFolder(
         {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELDMOOR_RUFFLE_FROM_PROGRAM)),
          QStringLiteral(VELDMOOR_RUFFLE_BUILD_DIR)});
-    profile->installUrlSchemeHandler(flashPlayerScheme(),
-                                     new FlashSchemeHandler(folder, flashSitesFile(profile), profile));
+}
+
+void installFlashPlayer(QWebEngineProfile *profile)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    profile->installUrlSchemeHandler(
+        flashPlayerScheme(), new FlashSchemeHandler(flashPlayerFolder(), flashSitesFile(profile), token, profile));
 
     // The plug-in played its sound without waiting for a click.
     profile->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
 
-    QWebEngineScript loader;
-    loader.setName(QStringLiteral("veldmoor-flash"));
-    loader.setInjectionPoint(QWebEngineScript::DocumentCreation);
     // The player defines custom elements, which exist only in the page's own world.
-    loader.setWorldId(QWebEngineScript::MainWorld);
-    loader.setRunsOnSubFrames(true);
-    loader.setSourceCode(loaderSource());
-    profile->scripts()->insert(loader);
+    profile->scripts()->insert(frameScript(QStringLiteral("loader"), QWebEngineScript::MainWorld,
+                                           QStringLiteral("@PLAYER@"), flashPlayerBaseUrl()));
+    // Whatever the page does, it cannot reach the program's world and its token.
+    profile->scripts()->insert(frameScript(QStringLiteral("runreport"), QWebEngineScript::ApplicationWorld,
+                                           QStringLiteral("@REPORT@"), flashRunReportUrl(token)));
 }

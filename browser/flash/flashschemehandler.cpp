@@ -3,17 +3,25 @@
 #include "browser/flash/flashfiles.h"
 #include "browser/flash/flashstorage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QWebEngineUrlRequestJob>
 
-FlashSchemeHandler::FlashSchemeHandler(const QString &folder, const QString &sitesFile, QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), m_folder(folder), m_sitesFile(sitesFile)
+FlashSchemeHandler::FlashSchemeHandler(const QString &folder, const QString &sitesFile, const QString &token,
+                                       QObject *parent)
+    : QWebEngineUrlSchemeHandler(parent), m_folder(folder), m_sitesFile(sitesFile), m_token(token)
 {
 }
 
 void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
+    // The site is the engine's word for the document that asked, never the script's.
+    if (isFlashRunReport(job->requestUrl(), m_token)) {
+        noteSite(job->initiator());
+        job->reply(QByteArrayLiteral("text/plain"), new QBuffer(job));
+        return;
+    }
     const QString name = flashPlayerFileName(job->requestUrl());
     if (name.isEmpty() || m_folder.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -24,8 +32,6 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    if (name.endsWith(QLatin1String(".wasm")))
-        noteSite(job->initiator());
     job->reply(flashPlayerFileType(name), file);
 }
 

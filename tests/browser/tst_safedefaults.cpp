@@ -339,6 +339,44 @@ private slots:
         QVERIFY(s.before.isEmpty());
     }
 
+    // Pages, their frames and the windows they open get nothing of the
+    // program's own resources, with which a page could pose as the launcher.
+    void pagesCannotLoadProgramResources_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("picture") << "/picture";
+        QTest::newRow("fetch") << "/fetch";
+        QTest::newRow("picture in a frame") << "/frame";
+        QTest::newRow("picture in a popup") << "/popup";
+    }
+    void pagesCannotLoadProgramResources()
+    {
+        QFETCH(QString, path);
+        // The launcher's background, there as it is in the program.
+        Q_INIT_RESOURCE(launcher);
+        QVERIFY(QFile::exists(":/launcher/background.png"));
+        FixtureServer server;
+        // Each page says what it got in the title of the page it came from.
+        const std::string report = "<script>function report(t) { (opener || parent).document.title = t; }</script>";
+        server.page("/picture",
+                    report
+                        + "<img src='qrc:/launcher/background.png'"
+                          " onload='report(\"shown \" + this.naturalWidth)' onerror='report(\"refused\")'>");
+        server.page("/fetch", report
+                                  + "<script>fetch('qrc:/launcher/background.png').then(r => r.blob())"
+                                    ".then(b => report('shown ' + b.size), () => report('refused'));</script>");
+        server.page("/frame", "<title>waiting</title><iframe src='/picture'></iframe>");
+        server.page("/popup", "<title>waiting</title>");
+        ShownBrowser s;
+        s.load(q(server.url(path.toStdString())));
+        if (path == "/popup")
+            s.browser->runScript("window.open('/picture')");
+        const auto answered
+            = [&] { return s.browser->page()->title().contains(QRegularExpression("^(shown|refused)")); };
+        QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+        QCOMPARE(s.browser->page()->title(), QString("refused"));
+    }
+
     void profileFolderNames()
     {
         QCOMPARE(profileFolderName(1), QString("profile"));

@@ -60,6 +60,33 @@ private slots:
         QCOMPARE(flashPlayerFileName(QUrl(flashPlayerBaseUrl() + "ruffle.js")), QStringLiteral("ruffle.js"));
     }
 
+    // A report that the player played a movie counts only with this run's
+    // token, exactly, and is never taken for a player file.
+    void runReport_data()
+    {
+        const QString token = "0123456789abcdef0123456789abcdef";
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("report");
+        QTest::newRow("ours") << flashRunReportUrl(token) << true;
+        QTest::newRow("query ignored") << flashRunReportUrl(token) + "?x=1" << true;
+        QTest::newRow("other token") << flashRunReportUrl("00000000000000000000000000000000") << false;
+        QTest::newRow("no token") << flashRunReportUrl("") << false;
+        QTest::newRow("token cut short") << flashRunReportUrl(token.left(31)) << false;
+        QTest::newRow("token and more") << flashRunReportUrl(token + "0") << false;
+        QTest::newRow("folder below") << flashRunReportUrl(token + "/x") << false;
+        QTest::newRow("other host") << "veldmoor-flash://other/ran/" + token << false;
+        QTest::newRow("other scheme") << "http://ruffle/ran/" + token << false;
+        QTest::newRow("player file") << flashPlayerBaseUrl() + "ruffle.js" << false;
+    }
+    void runReport()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, report);
+        QCOMPARE(isFlashRunReport(QUrl(url), "0123456789abcdef0123456789abcdef"), report);
+        QCOMPARE(isFlashRunReport(QUrl(url), QString()), false);
+        QCOMPARE(flashPlayerFileName(QUrl(url)), url.endsWith("ruffle.js") ? QString("ruffle.js") : QString());
+    }
+
     void findFolder()
     {
         QTemporaryDir empty, player;

@@ -1,4 +1,5 @@
 #include "browser/flash/flashfiles.h"
+#include "browser/flash/flashplayer.h"
 #include "browser/flash/flashstorage.h"
 #include "browser/webbrowser.h"
 #include "cache/cacheremoval.h"
@@ -8,9 +9,11 @@
 #include "tests/support/scriptresult.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <httplib.h>
 
 namespace {
 
@@ -59,6 +62,54 @@ const char *kStagePage = "<!DOCTYPE html><html><head><script>window.pageScriptRa
 const char *kFramePage = "<!DOCTYPE html><html><body style='margin:0'><iframe src='/stage.html' width='420'"
                          " height='320' style='border:0;display:block'></iframe></body></html>";
 
+// Fetches the start of the player's runtime as the player would fetch all
+// of it, without a movie, and says so to its window and to the page above it.
+std::string runtimeFetchPage()
+{
+    const QString runtime = QDir(flashPlayerFolder()).entryList({QStringLiteral("*.wasm")}).value(0);
+    return "<!DOCTYPE html><title>fetching</title><script>"
+           "const x = new XMLHttpRequest(); x.open('GET', '"
+           + (flashPlayerBaseUrl() + runtime).toStdString()
+           + "'); x.setRequestHeader('Range', 'bytes=0-3');"
+             " x.onload = () => { document.title = 'done'; parent.postMessage('fetched', '*'); }; x.send();</script>";
+}
+
+// Asks for the program's report at addresses a page could guess.
+std::string forgedReportPage()
+{
+    std::string page = "<!DOCTYPE html><title>forging</title><script>let left = 0;";
+    for (const char *guess : {"ran", "ran/0", "ran/00000000000000000000000000000000", "report", "played"})
+        page += "++left; { const x = new XMLHttpRequest(); x.open('GET', '" + flashPlayerBaseUrl().toStdString() + guess
+                + "'); x.onloadend = () => { if (!--left) document.title = 'done'; }; x.send(); }";
+    return page + "</script>";
+}
+
+// Pages of `n` sites, a few at a time, each fetching the runtime in a frame.
+std::string manySitesPage(int port, int n)
+{
+    return QStringLiteral(R"(<!DOCTYPE html><title>fetching</title><script>
+        let next = 0, done = 0;
+        function add() {
+            const frame = document.createElement('iframe');
+            frame.src = 'http://s' + next++ + '.localhost:%1/fetch.html';
+            document.body.appendChild(frame);
+        }
+        window.onmessage = e => {
+            for (const frame of document.querySelectorAll('iframe'))
+                if (frame.contentWindow === e.source)
+                    frame.remove();
+            if (++done === %2)
+                document.title = 'done';
+            else if (next < %2)
+                add();
+        };
+        window.onload = () => { for (let i = 0; i < 4; ++i) add(); };
+        </script>)")
+        .arg(port)
+        .arg(n)
+        .toStdString();
+}
+
 bool closeTo(const QColor &seen, uint32_t rgb)
 {
     const QColor want = QColor::fromRgb(rgb);
@@ -106,6 +157,16 @@ private slots:
         server->page("/save.swf", savingMovie(), "application/x-shockwave-flash");
         server->page("/save.html", kSavingPage);
         server->page("/plain.html", "<!DOCTYPE html><title>plain</title>");
+        // Each site gets a connection of its own: closed at once, they do not
+        // hold the server's few threads.
+        server->handle("/fetch.html", [page = runtimeFetchPage()](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Connection", "close");
+            res.set_content(page, "text/html");
+        });
+        server->page("/forge.html", forgedReportPage());
+        server->page("/other-frame.html",
+                     "<!DOCTYPE html><iframe src='http://localhost:" + std::to_string(server->port())
+                         + "/stage.html' width='420' height='320'></iframe>");
     }
     void cleanup() { server.reset(); }
 
@@ -234,6 +295,50 @@ private slots:
             !readFlashSites(flashSitesFile(TestProfile().profile())).contains(QString::fromStdString(server->url(""))));
     }
 
+    // A site is noted once the player has played a movie in one of its
+    // documents; a page that fetches the player's runtime itself, or knocks
+    // on the program's report address, is not.
+    void sitesNotedOnceAMoviePlayed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("notedHost"); // none when empty
+        QTest::newRow("movie") << "/stage.html"
+                               << "127.0.0.1";
+        QTest::newRow("movie in a frame of another site") << "/other-frame.html"
+                                                          << "localhost";
+        QTest::newRow("runtime fetched") << "/fetch.html"
+                                         << "";
+        QTest::newRow("report forged") << "/forge.html"
+                                       << "";
+    }
+    void sitesNotedOnceAMoviePlayed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, notedHost);
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url(path.toStdString())));
+        if (notedHost.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(shown.browser->page()->title(), QStringLiteral("done"), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(noted(notedHost), 15000);
+        for (const QString host : {"127.0.0.1", "localhost"})
+            QVERIFY2(noted(host) == (host == notedHost), qPrintable(host));
+    }
+
+    // However many sites fetch the player's runtime, the site where a movie
+    // played stays in the list.
+    void runtimeFetchesKeepThePlayedSite()
+    {
+        server->page("/many.html", manySitesPage(server->port(), kMostFlashSites));
+        ShownBrowser shown;
+        shown.loadAndWait(QString::fromStdString(server->url("/stage.html")));
+        QTRY_VERIFY_WITH_TIMEOUT(noted("127.0.0.1"), 15000);
+        shown.browser->Navigate(QString::fromStdString(server->url("/many.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.browser->page()->title(), QStringLiteral("done"), 120000);
+        QCOMPARE(server->requestsTo("/fetch.html").size(), size_t(kMostFlashSites));
+        QVERIFY(noted("127.0.0.1"));
+    }
+
     // Clearing the Flash cache removes the shared objects the player saved
     // for a site, and nothing else the site stored.
     void clearRemovesSharedObjectsOnly_data()
@@ -270,6 +375,13 @@ private slots:
     }
 
 private:
+    // Whether the player's sites hold this host on the test's server.
+    bool noted(const QString &host) const
+    {
+        return readFlashSites(flashSitesFile(TestProfile().profile()))
+            .contains(QStringLiteral("http://%1:%2").arg(host).arg(server->port()));
+    }
+
     std::unique_ptr<FixtureServer> server;
 };
 
