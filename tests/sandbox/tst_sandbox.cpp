@@ -62,6 +62,7 @@ struct Renderer {
     QString seccomp;
     QString userNamespace;
     QString pidNamespace;
+    QString netNamespace;
     QByteArray commandLine;
 };
 
@@ -126,7 +127,12 @@ QList<Renderer> renderers(qint64 program)
         const QByteArray commandLine = cmdline.readAll().replace('\0', ' ').trimmed();
         if (!commandLine.split(' ').contains("--type=renderer"))
             continue;
-        found << Renderer{pid, statusField(pid, "Seccomp"), nameSpace(pid, "user"), nameSpace(pid, "pid"), commandLine};
+        found << Renderer{pid,
+                          statusField(pid, "Seccomp"),
+                          nameSpace(pid, "user"),
+                          nameSpace(pid, "pid"),
+                          nameSpace(pid, "net"),
+                          commandLine};
     }
     return found;
 }
@@ -218,14 +224,15 @@ class TestSandbox : public QObject
     }
 
     // Every page process of the program runs in the engine's sandbox: a
-    // seccomp filter on, and user and process-id namespaces other than the
-    // program's own. Returns how many there are.
+    // seccomp filter on, and user, process-id and network namespaces other
+    // than the program's own. Returns how many there are.
     int checkPageProcesses()
     {
         const qint64 program = m_client.processId();
         const QString userNamespace = nameSpace(program, "user");
         const QString pidNamespace = nameSpace(program, "pid");
-        [&] { QVERIFY(!userNamespace.isEmpty() && !pidNamespace.isEmpty()); }();
+        const QString netNamespace = nameSpace(program, "net");
+        [&] { QVERIFY(!userNamespace.isEmpty() && !pidNamespace.isEmpty() && !netNamespace.isEmpty()); }();
         const QList<Renderer> found = renderers(program);
         for (const Renderer &renderer : found) {
             const QByteArray which = QByteArray::number(renderer.pid) + ": " + renderer.commandLine.left(300);
@@ -236,12 +243,16 @@ class TestSandbox : public QObject
                          (which + "\nuser namespace " + renderer.userNamespace.toLatin1()).constData());
                 QVERIFY2(!renderer.pidNamespace.isEmpty() && renderer.pidNamespace != pidNamespace,
                          (which + "\npid namespace " + renderer.pidNamespace.toLatin1()).constData());
+                // Nor does it reach the network itself: the program fetches for it.
+                QVERIFY2(!renderer.netNamespace.isEmpty() && renderer.netNamespace != netNamespace,
+                         (which + "\nnet namespace " + renderer.netNamespace.toLatin1()).constData());
             }();
             if (QTest::currentTestFailed())
                 break;
-            qInfo("page process %lld: Seccomp %s, %s, %s (the program's: %s, %s)", renderer.pid,
+            qInfo("page process %lld: Seccomp %s, %s, %s, %s (the program's: %s, %s, %s)", renderer.pid,
                   qPrintable(renderer.seccomp), qPrintable(renderer.userNamespace), qPrintable(renderer.pidNamespace),
-                  qPrintable(userNamespace), qPrintable(pidNamespace));
+                  qPrintable(renderer.netNamespace), qPrintable(userNamespace), qPrintable(pidNamespace),
+                  qPrintable(netNamespace));
         }
         return int(found.size());
     }
