@@ -198,8 +198,9 @@ class TestEndToEnd : public QObject
         // The log goes to the default state folder, under the home.
         environment.remove("XDG_STATE_HOME");
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        // The engine's sandbox cannot run as root, which CI does.
-        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // The program turns the engine's sandbox off itself when run as root,
+        // which CI does, and keeps it on for an ordinary user.
+        environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
         m_client.setProcessEnvironment(environment);
         m_client.setProcessChannelMode(QProcess::MergedChannels);
         m_clientOutput.clear();

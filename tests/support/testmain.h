@@ -10,9 +10,10 @@
 
 // Every test process gets a throwaway home with its own XDG folders (the
 // engine profile, the desktop, autostart, the program's log), unless
-// VELDMOOR_TEST_HOME names one to share between processes. Engine tests run
-// without the sandbox, as CI runs as root; the program itself never turns it
-// off. They draw as the program does on the same machine.
+// VELDMOOR_TEST_HOME names one to share between processes. The engine's
+// sandbox is left to secureEngineEnvironment, as in the program: off for root
+// only (CI runs as root), on for an ordinary user (tools/run-tests' sandbox
+// stage). They draw as the program does on the same machine.
 inline QString prepareTestHome(QTemporaryDir &scratch)
 {
     QString home = qEnvironmentVariable("VELDMOOR_TEST_HOME");
@@ -25,7 +26,6 @@ inline QString prepareTestHome(QTemporaryDir &scratch)
     qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
     qputenv("XDG_STATE_HOME", (home + "/state").toUtf8());
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // QTest sets these two as it starts, when the engine's threads already
     // run and read the environment; adding a variable then moves the whole
     // environment under a reading thread, where replacing a value does not.
