@@ -300,8 +300,10 @@ private slots:
             << goTo("client://loadgame|" + game) << QString() << QString() << "GET" << QString();
         QTest::newRow("top page posts a token to another site") << postToken << QString() << QString() << "POST"
                                                                 << "token=signed";
+        // Its game on the top page's own site: only the policy stands in the way.
         QTest::newRow("top page under a content policy")
-            << postToken << "default-src 'self' 'unsafe-inline'; connect-src 'self'" << QString() << "POST"
+            << QString(postToken).replace(game, "http://www.platform.example/play")
+            << "default-src 'self' 'unsafe-inline'; connect-src 'self'" << QString() << "POST"
             << "token=signed";
         QTest::newRow("frame of the site, a clicked link aims a load-game link at the top page")
             << QString() << QString() << wholePageLink("target=_top href='client://loadgame|" + game + "'") << "GET"
@@ -328,7 +330,7 @@ private slots:
         const QString frame = "http://passport.platform.example/frame" + row;
         serve(top, framePage.isEmpty() ? "<title>login</title>" + topPage : framedPage(frame), policy);
         serve(frame, framePage);
-        server.page("http://s12\\.game\\.example/play.*", "<title>game</title>");
+        server.page("http://(s12\\.game\\.example|www\\.platform\\.example)/play.*", "<title>game</title>");
         ProgramWindows p;
         p.open(ProgramWindows::Launcher, top);
         if (!framePage.isEmpty()) {
@@ -337,8 +339,14 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
         QVERIFY(!p.launcher.isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("http://s12.game.example/play").size(), size_t(1), 15000);
-        const auto request = server.requestsTo("http://s12.game.example/play")[0];
+        const auto gameRequests = [this] {
+            auto requests = server.requestsTo("http://s12.game.example/play");
+            for (const auto &r : server.requestsTo("http://www.platform.example/play"))
+                requests.push_back(r);
+            return requests;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(gameRequests().size(), size_t(1), 15000);
+        const auto request = gameRequests()[0];
         QTEST(q(request.method), "method");
         QTEST(q(request.body), "body");
         QVERIFY(!warned("refused"));
