@@ -11,11 +11,13 @@ QString addressForLog(const QString &address)
 {
     if (address.isEmpty())
         return {};
-    const QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return url.scheme().isEmpty() ? QStringLiteral("(an address that does not parse)")
-                                      : url.scheme() + QStringLiteral(": (an address that does not parse)");
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    const QUrl parsed(address);
+    const QString scheme = parsed.scheme();
+    if (!parsed.isValid() || scheme.isEmpty())
+        return scheme.isEmpty() ? QStringLiteral("(an address that does not parse)")
+                                : scheme + QStringLiteral(": (an address that does not parse)");
+    return parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
 }
 
 QString logSafeText(const QString &text)
