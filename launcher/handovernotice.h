@@ -10,6 +10,7 @@ class QTimer;
 // the page changes.
 class HandOverNotice : public QLabel
 {
+    Q_OBJECT
 public:
     // Shown over the bottom of `page`.
     explicit HandOverNotice(QWidget *page);

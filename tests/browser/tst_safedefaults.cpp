@@ -356,7 +356,8 @@ private slots:
         Q_INIT_RESOURCE(launcher);
         QVERIFY(QFile::exists(":/launcher/background.png"));
         FixtureServer server;
-        // Each page says what it got in the title of the page it came from.
+        // Each page says what it got in the title of the page it came from; a
+        // popup, which has no hold on its opener, in its own.
         const std::string report = "<script>function report(t) { (opener || parent).document.title = t; }</script>";
         server.page("/picture",
                     report
@@ -368,13 +369,17 @@ private slots:
         server.page("/frame", "<title>waiting</title><iframe src='/picture'></iframe>");
         server.page("/popup", "<title>waiting</title>");
         ShownBrowser s;
+        QPointer<WebBrowser> popup;
+        connect(s.browser, &WebBrowser::popupOpened, this, [&](WebBrowser *p) { popup = p; });
         s.load(q(server.url(path.toStdString())));
         if (path == "/popup")
-            s.browser->runScript("window.open('/picture')");
-        const auto answered
-            = [&] { return s.browser->page()->title().contains(QRegularExpression("^(shown|refused)")); };
-        QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
-        QCOMPARE(s.browser->page()->title(), QString("refused"));
+            s.browser->openProgramWindow(QUrl(q(server.url("/picture"))), "window.open('/picture')");
+        const auto title = [&] {
+            const WebBrowser *reporter = path == "/popup" ? popup.data() : s.browser;
+            return reporter ? reporter->page()->title() : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(title().contains(QRegularExpression("^(shown|refused)")), 20000);
+        QCOMPARE(title(), QString("refused"));
     }
 
     void profileFolderNames()

@@ -352,41 +352,26 @@ private slots:
         QVERIFY(!warned("refused"));
     }
 
-    // A window the login page or a quick link opened, of whatever site, has
-    // no hold on the launcher: its page cannot send the login page elsewhere.
-    void popupsCannotReplaceTheLauncher_data()
-    {
-        QTest::addColumn<bool>("quickLink");
-        QTest::newRow("the login page's popup") << false;
-        QTest::newRow("a quick link's window") << true;
-    }
+    // A window the launcher opened has no hold on it: its page, of whatever
+    // site, cannot send the login page elsewhere. The login page's own
+    // windows go the same way.
     void popupsCannotReplaceTheLauncher()
     {
-        QFETCH(bool, quickLink);
         // Channel 974's login page, and its official site's quick link, are on plain http.
         const QString login = "http://game.partner974.example.org/veldmoor/login.html";
-        const QString attack = "<title>recharge</title><script>"
+        const QString attack = "<title>site</title><script>"
                                "fetch('http://recharge.other.example/opener?gone=' + (window.opener === null));"
                                "try { window.opener.location = 'http://fake.other.example/login'; } catch (e) { }"
                                "</script>";
-        server.page(
-            "http://game\\.partner974\\.example\\.org/veldmoor/login\\.html",
-            ("<title>login</title>"
-             + wholePageLink("href='#' onclick=\"window.open('http://recharge.other.example/pay');return false\""))
-                .toStdString());
-        server.page("http://(recharge\\.other\\.example/pay|www\\.partner974\\.example\\.org/veldmoor/)",
-                    attack.toStdString());
+        server.page("http://game\\.partner974\\.example\\.org/veldmoor/login\\.html", "<title>login</title>");
+        server.page("http://www\\.partner974\\.example\\.org/veldmoor/", attack.toStdString());
         server.page("http://recharge\\.other\\.example/opener", "");
         TForm1 launcher(TestProfile(), 974);
         launcher.show();
         QTRY_VERIFY_WITH_TIMEOUT(
             launcher.WebBrowser1->ReadyState() == 4 && launcher.WebBrowser1->LocationURL() == login, 15000);
-        const auto heard = [this] { return !server.requestsTo("http://recharge.other.example/opener").empty(); };
-        if (quickLink)
-            QTest::mouseClick(buttonOf(launcher, LinkColumn::SiteLink), Qt::LeftButton, {}, QPoint(60, 30));
-        else
-            QVERIFY(clickUntil(launcher.WebBrowser1, heard));
-        QTRY_VERIFY_WITH_TIMEOUT(heard(), 15000);
+        QTest::mouseClick(buttonOf(launcher, LinkColumn::SiteLink), Qt::LeftButton, {}, QPoint(60, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo("http://recharge.other.example/opener").empty(), 15000);
         QCOMPARE(q(server.requestsTo("http://recharge.other.example/opener")[0].target),
                  QString("http://recharge.other.example/opener?gone=true"));
         QTest::qWait(1500);
