@@ -304,11 +304,12 @@ void TForm2::GraphicControl15Click()
 
 bool TForm2::AEMessage(QObject *target, QEvent *event)
 {
-    // The page's full screen follows the player's last input on the page.
-    if (pageInputOf(event->type())) {
-        if (auto *widget = qobject_cast<QWidget *>(target); widget && WebBrowser1->view()->isAncestorOf(widget))
-            m_chrome->notePageInput(event->type());
-    }
+    // The page's full screen follows the player's last input on the page,
+    // which the view's render widget takes. Compared by address only: the
+    // engine sends keys to its objects while it tears them down, when they
+    // cannot be cast.
+    if (pageInputOf(event->type()) && target == WebBrowser1->view()->focusProxy())
+        m_chrome->notePageInput(event->type());
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
