@@ -8,6 +8,7 @@
 #include "platform/qttranslations.h"
 #include "platform/windowsystem.h"
 
+#include <QNetworkProxyFactory>
 #include <QQuickWindow>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -37,6 +38,9 @@ std::unique_ptr<QApplication> startProgram(char **argv)
     secureEngineEnvironment();
     chooseRendering();
     chooseWindowSystem();
+    // Pages reach their servers as the desktop's browsers do: through the
+    // proxy its settings or http_proxy and the like name.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     BrowserProfile::registerSchemes();
     // The application object keeps a reference to its argument count.
     static int argc = 1;

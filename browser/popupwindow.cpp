@@ -36,6 +36,8 @@ PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, c
     : QWidget(opener, Qt::Window), m_page(page), m_requested(requested), m_byProgram(byProgram)
 {
     popupsOpen.append(this);
+    // How the log names the window.
+    setObjectName(QStringLiteral("popup window"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "browser/hungpage.h"
 #include "browser/navigationbridge.h"
 #include "browser/navigationforms.h"
+#include "browser/pageretry.h"
 #include "browser/popupwindow.h"
 #include "browser/restartnotice.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -22,6 +24,7 @@
 WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     : QWidget(parent), m_profile(profile), m_bridge(profile.bridge()), m_view(new QWebEngineView(this)),
       m_page(new BrowserPage(profile.profile(), &m_events, this)),
+      m_retry(new PageRetry(this, [this] { m_page->triggerAction(QWebEnginePage::Reload); })),
       m_navigations([this](NavigationRequest &request) { emit BeforeNavigate2(request); },
                     // The page's own requests may carry what a reload would send again.
                     [this] { m_sequence.pageNavigated(); }),
@@ -39,8 +42,15 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
 
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::handleLoadStarted);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &WebBrowser::handleLoadFinished);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_retry->loadStarted();
+            handleLoadStarted();
+            return;
+        }
+        m_retry->loadEnded(info);
+        handleLoadFinished(m_retry->showsFailure());
+    });
     connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowser::TitleChange);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { handleRendererGone(status); });
@@ -263,6 +273,7 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
     m_view->setGeometry(rect());
     if (m_restartNotice)
         m_restartNotice->setGeometry(rect());
+    m_retry->fitToBrowser();
 }
 
 void WebBrowser::handleLoadStarted()
@@ -271,14 +282,15 @@ void WebBrowser::handleLoadStarted()
         emit downloadBegin();
 }
 
-void WebBrowser::commitDocument(bool topLevel, const QString &url)
+void WebBrowser::commitDocument(bool topLevel, const QString &url, bool announce)
 {
     if (topLevel) {
         m_page->documentReplaced();
         m_popups.documentReplaced();
         m_sequence.documentCommitted(url.startsWith(QLatin1String("about:blank")));
     }
-    emit NavigateComplete2(topLevel, url);
+    if (announce)
+        emit NavigateComplete2(topLevel, url);
 }
 
 void WebBrowser::handleRendererGone(int status)
@@ -301,7 +313,10 @@ void WebBrowser::revive(int status)
     QTimer::singleShot(0, this, [this] { m_page->triggerAction(QWebEnginePage::Reload); });
 }
 
-void WebBrowser::handleLoadFinished()
+// A load that found no server ends as any other for the sequence, but the
+// window's page is the program's failure page: no document of the page's
+// completes.
+void WebBrowser::handleLoadFinished(bool reachedNoServer)
 {
     if (const LoadSequence::Action action = m_sequence.loadFinished(m_loads.engineShowsBlank());
         action != LoadSequence::Action::RaiseComplete) {
@@ -313,10 +328,11 @@ void WebBrowser::handleLoadFinished()
     // Pages where the frame script does not run (the engine's error pages)
     // still complete their navigation.
     if (m_sequence.uncommitted())
-        commitDocument(true, LocationURL());
+        commitDocument(true, LocationURL(), !reachedNoServer);
     const LoadSequence::Completion completion = m_sequence.complete();
     emit DownloadComplete();
-    emit DocumentComplete(true, LocationURL());
+    if (!reachedNoServer)
+        emit DocumentComplete(true, LocationURL());
     m_loads.perform(m_sequence.afterComplete(completion));
     if (m_sequence.discardPending())
         discard();

@@ -18,6 +18,7 @@ class QWebEngineView;
 class BrowserPage;
 class BrowserProfile;
 class NavigationBridge;
+class PageRetry;
 class RestartNotice;
 
 // A watch on a browser control's top-level requests (WebBrowser::watchRequests).
@@ -131,8 +132,8 @@ private:
                   const QString &headers, bool afresh);
     void handleLoadStarted();
     void completeLazyBlankPage();
-    void handleLoadFinished();
-    void commitDocument(bool topLevel, const QString &url);
+    void handleLoadFinished(bool reachedNoServer = false);
+    void commitDocument(bool topLevel, const QString &url, bool announce = true);
     void handleRendererGone(int status);
     void revive(int status);
 
@@ -143,6 +144,7 @@ private:
     QWebEngineView *m_view;
     BrowserPage *m_page;
     RestartNotice *m_restartNotice = nullptr;
+    PageRetry *m_retry;
     int m_pageId;
     QList<RequestWatch *> m_requestWatches;
     PopupGate m_popups;

@@ -32,6 +32,8 @@
 TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Q_INIT_RESOURCE(game);
+    // How the log names the window.
+    setObjectName(QStringLiteral("game window"));
     setWindowTitle(QStringLiteral("Veldmoor"));
     setWindowIcon(QIcon(QStringLiteral(":/game/tray32.png")));
     setAutoFillBackground(true);

@@ -69,6 +69,8 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_rules(partnerRulesFor(channel))
 {
     Q_INIT_RESOURCE(launcher);
+    // How the log names the window.
+    setObjectName(QStringLiteral("launcher"));
 
     setWindowTitle(QStringLiteral("Veldmoor"));
     // As designed where the screen's work area holds it; small screens move it in.

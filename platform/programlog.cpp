@@ -37,6 +37,22 @@ QString logSafeText(const QString &text)
     return safe + text.mid(from);
 }
 
+QStringList logLines(const char *category, const QString &message)
+{
+    const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (qstrcmp(category, "qt.webenginecontext") != 0)
+        return lines;
+    QStringList parts;
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('*')))
+            line = line.mid(1).trimmed();
+        if (!line.isEmpty())
+            parts << line;
+    }
+    return {parts.join(QStringLiteral("; "))};
+}
+
 QString programLogFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -52,9 +68,17 @@ QString drawingPath(bool softwareScene, bool graphicsDevice)
     return graphicsDevice ? QStringLiteral("hardware") : QStringLiteral("software OpenGL");
 }
 
+namespace {
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
 LogFile::LogFile(const QString &path, qint64 maxBytes) : m_file(path), m_maxBytes(maxBytes)
 {
-    m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    m_file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly);
+    // A log written before it was the owner's only.
+    m_file.setPermissions(OwnerOnly);
 }
 
 void LogFile::write(const QByteArray &line)
@@ -64,7 +88,7 @@ void LogFile::write(const QByteArray &line)
         const QString aside = m_file.fileName() + QStringLiteral(".1");
         QFile::remove(aside);
         QFile::rename(m_file.fileName(), aside);
-        m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        m_file.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnly);
     }
     if (m_file.isOpen()) {
         m_file.write(line);
@@ -113,7 +137,7 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
         const QString head = QStringLiteral("%1 %2 ").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
                                                           QLatin1String(levelName(type)));
         QByteArray lines;
-        for (const QString &line : logSafeText(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString &line : logLines(context.category, logSafeText(message)))
             lines += (head + line + QLatin1Char('\n')).toUtf8();
         SharedLog &log = sharedLog();
         const QMutexLocker lock(&log.mutex);
@@ -128,6 +152,7 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
 void installProgramLog(const QString &folder)
 {
     QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     {
         SharedLog &log = sharedLog();
         const QMutexLocker lock(&log.mutex);

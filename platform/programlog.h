@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 // The program's log for support: what it writes to standard error goes to a
 // file in the user's state folder as well, a time on each line, since a
@@ -22,6 +23,11 @@ QString addressForLog(const QString &address);
 // cannot be told from the words around it.
 QString logSafeText(const QString &text);
 
+// The lines a message of `category` takes in the log: each line of it its
+// own, but for the engine's report of its drawing settings and switches at
+// every start, which takes one.
+QStringList logLines(const char *category, const QString &message);
+
 // "$XDG_STATE_HOME/veldmoor", by default "~/.local/state/veldmoor".
 QString programLogFolder();
 
@@ -29,7 +35,7 @@ QString programLogFolder();
 // drawn in software and whether the machine has a graphics device.
 QString drawingPath(bool softwareScene, bool graphicsDevice);
 
-// A log file of bounded size: a line that would take it past `maxBytes`
+// A log file of bounded size, readable by its owner only: a line that would take it past `maxBytes`
 // first moves it aside to "<path>.1", replacing the one there, so that two
 // files are kept.
 class LogFile
@@ -44,6 +50,6 @@ private:
 };
 
 // From here on the program's messages also go to "veldmoor.log" in `folder`
-// (made when missing), each line as "<local time> <level> <text>". The
+// (made when missing, for its owner only), each line as "<local time> <level> <text>". The
 // messages go on to standard error as before. Not undone; call once.
 void installProgramLog(const QString &folder);

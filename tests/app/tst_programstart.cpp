@@ -1,10 +1,12 @@
 // The test programs that run the program's windows start as the program
 // does: a debugging port asked for in the environment stays shut, and the
-// program's log is written, with the flags it dropped.
+// program's log is written, for its owner only, with the flags it dropped.
 #include "tests/support/fixtureserver.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -82,6 +84,13 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString logged = QString::fromUtf8(log.readAll());
         QVERIFY2(logged.contains(", channel "), qPrintable(logged));
+        // The engine's report of its settings at each start takes one line.
+        const QRegularExpression bullet(QStringLiteral("^\\S+ info +\\*"), QRegularExpression::MultilineOption);
+        QVERIFY2(!logged.contains(bullet), qPrintable(logged));
+        // Only its owner reads the log.
+        const auto othersMay = QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther;
+        QCOMPARE(log.permissions() & othersMay, QFile::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(log).path()).permissions() & othersMay, QFile::Permissions());
         if (variable == "QTWEBENGINE_CHROMIUM_FLAGS")
             QVERIFY2(logged.contains("Engine flags from the environment dropped: --remote-debugging-port="),
                      qPrintable(logged));

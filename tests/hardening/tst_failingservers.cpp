@@ -1,4 +1,5 @@
 #include "brokenserver.h"
+#include "browser/failedloadpage.h"
 #include "browser/popupwindow.h"
 #include "programwindows.h"
 #include "tests/support/fixtureserver.h"
@@ -32,9 +33,10 @@ enum Where { LoginPage, GamePage, QuickLinkWindow };
 
 // Partners' servers that fail, under each place a partner's page shows: the
 // launcher's login page, the game page and a window a quick link opens. The
-// program neither crashes nor hangs; the engine's error page (or, while a
-// server stalls, the page still loading) is what the player sees; F5 in the
-// game window tries again; and the window then loads a page that works.
+// program neither crashes nor hangs; a server that sends no answer has the
+// program's failure page shown, a server's own error page shows as it is,
+// and while a server stalls the page is still loading; F5 in the game
+// window tries again; and the window then loads a page that works.
 class TestFailingServers : public QObject
 {
     Q_OBJECT
@@ -105,6 +107,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && !finished.last().at(0).toBool(), 60000);
         }
         QVERIFY(browser->window()->isVisible());
+        const FailedLoadPage *failurePage = browser->findChild<FailedLoadPage *>();
+        QCOMPARE(failurePage && failurePage->isVisible(), failure != "HTTP 500" && failure != "stalled");
 
         if (where == GamePage) {
             // F5 tries again.

@@ -87,6 +87,50 @@ private slots:
         QTEST(folder, "folder");
     }
 
+    void logLines_data()
+    {
+        QTest::addColumn<QByteArray>("category");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("the program's") << QByteArray("default") << "first\nsecond\n" << QStringList{"first", "second"};
+        QTest::newRow("the engine's start-up report")
+            << QByteArray("qt.webenginecontext")
+            << "\n\nGL Type: desktop\nSurface Type: OpenGL\nInit Parameters:\n  *  application-name veldmoor \n"
+               "  *  use-gl desktop \n"
+            << QStringList{"GL Type: desktop; Surface Type: OpenGL; Init Parameters:; application-name veldmoor; "
+                           "use-gl desktop"};
+        QTest::newRow("the engine's, one line") << QByteArray("qt.webenginecontext") << "Sandboxing disabled by user."
+                                                << QStringList{"Sandboxing disabled by user."};
+    }
+    void logLines()
+    {
+        QFETCH(QByteArray, category);
+        QFETCH(QString, message);
+        QTEST(::logLines(category.constData(), message), "lines");
+    }
+
+    // The log tells of the player's pages: only its owner reads it, also a
+    // log left readable by an older version, and the file that moves aside.
+    void ownerOnly()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("veldmoor.log");
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("before\n");
+        older.close();
+        QVERIFY(older.setPermissions(older.permissions() | QFile::ReadOther | QFile::ReadGroup));
+        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        {
+            LogFile log(path, 100);
+            QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+            for (int i = 0; i < 10; ++i)
+                log.write("a line of the log, twenty\n");
+        }
+        for (const QString &file : {path, path + ".1"})
+            QCOMPARE(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+    }
+
     // Past its bound the file moves aside, replacing the older one: two
     // files, neither over the bound, the newest lines in the log itself.
     void rotatesAtItsBound()

@@ -28,7 +28,7 @@ std::string FixtureServer::Request::header(const std::string &name) const
     return {};
 }
 
-FixtureServer::FixtureServer() : m_server(std::make_unique<httplib::Server>())
+FixtureServer::FixtureServer(int port) : m_server(std::make_unique<httplib::Server>())
 {
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &) {
         Request r{req.method, req.target, req.path, {}, req.body};
@@ -37,7 +37,10 @@ FixtureServer::FixtureServer() : m_server(std::make_unique<httplib::Server>())
         std::lock_guard lock(m_mutex);
         m_requests.push_back(std::move(r));
     });
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+    else if (m_server->bind_to_port("127.0.0.1", port))
+        m_port = port;
     m_thread = ServeAfterBind(*m_server);
 }
 

@@ -18,7 +18,7 @@ struct Response;
 // is running: stop() called before that is lost and join() would wait forever.
 std::thread ServeAfterBind(httplib::Server &server);
 
-// A real HTTP server on an ephemeral port of 127.0.0.1 for tests. It serves
+// A real HTTP server on a port of 127.0.0.1 for tests. It serves
 // the pages a test gives it and records every request it gets, so tests can
 // assert on what the engine really asked for.
 class FixtureServer
@@ -34,7 +34,8 @@ public:
     };
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
-    FixtureServer();
+    // On `port` of 127.0.0.1 when given (a server that comes back where it was), else on a free one.
+    explicit FixtureServer(int port = 0);
     ~FixtureServer();
 
     int port() const { return m_port; }

@@ -1,0 +1,100 @@
+// When a page that found no server is tried again, and what the player is told.
+#include "browser/loadretry.h"
+
+#include <algorithm>
+
+namespace {
+
+// The engine's network error codes (net_error_list.h) that the rules name.
+enum NetError {
+    TimedOut = -7,
+    NetworkChanged = -21,
+    ConnectionRelatedFirst = -100,
+    ConnectionRelatedLast = -199,
+    InternetDisconnected = -106,
+    NameNotResolved = -105,
+    SslProtocolError = -107,
+    SslVersionOrCipherMismatch = -113,
+    ConnectionTimedOut = -118,
+    NameResolutionFailed = -137,
+    CertificateFirst = -200,
+    CertificateLast = -299,
+    EmptyResponse = -324,
+    DnsFirst = -800,
+    DnsLast = -899,
+};
+
+bool within(int code, int first, int last)
+{
+    return code <= first && code >= last;
+}
+
+} // namespace
+
+bool reachedNoServer(int code)
+{
+    return code == TimedOut || code == NetworkChanged || code == EmptyResponse
+           || within(code, ConnectionRelatedFirst, ConnectionRelatedLast)
+           || within(code, CertificateFirst, CertificateLast) || within(code, DnsFirst, DnsLast);
+}
+
+QString failureSentence(int code, const QString &host)
+{
+    if (code == NameNotResolved || code == NameResolutionFailed || within(code, DnsFirst, DnsLast))
+        return QStringLiteral("找不到服务器 %1。").arg(host);
+    if (code == InternetDisconnected || code == NetworkChanged)
+        return QStringLiteral("网络未连接，无法打开 %1。").arg(host);
+    if (code == TimedOut || code == ConnectionTimedOut)
+        return QStringLiteral("服务器 %1 没有响应。").arg(host);
+    if (code == SslProtocolError || code == SslVersionOrCipherMismatch
+        || within(code, CertificateFirst, CertificateLast))
+        return QStringLiteral("无法与服务器 %1 建立安全连接。").arg(host);
+    return QStringLiteral("无法连接到服务器 %1。").arg(host);
+}
+
+int retryDelayMs(int failuresInARow)
+{
+    constexpr int first = 3000;
+    constexpr int most = 30000;
+    int delay = first;
+    for (int i = 1; i < failuresInARow && delay < most; ++i)
+        delay *= 2;
+    return std::min(delay, most);
+}
+
+void LoadRetry::loadStarted()
+{
+    if (m_state == State::Waiting)
+        m_state = State::Trying;
+}
+
+bool LoadRetry::tryNow()
+{
+    if (m_state != State::Waiting)
+        return false;
+    m_state = State::Trying;
+    return true;
+}
+
+int LoadRetry::loadEnded(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NoServer:
+        ++m_failures;
+        m_state = State::Waiting;
+        return 0;
+    case Outcome::Stopped:
+        // A try cut short, by a stop or a load in its place, leaves the failure shown.
+        if (m_state == State::Trying)
+            m_state = State::Waiting;
+        return 0;
+    case Outcome::Loaded:
+    case Outcome::OtherFailure:
+        break;
+    }
+    // The page (or the engine's word on an address it will not load) shows.
+    const int failed = m_failures;
+    m_failures = 0;
+    m_state = State::Clear;
+    return failed;
+}

@@ -1,0 +1,206 @@
+#include "brokenserver.h"
+#include "browser/failedloadpage.h"
+#include "programwindows.h"
+#include "tests/support/fixtureserver.h"
+
+#include <QLabel>
+#include <QMutex>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEngineView>
+#include <memory>
+
+namespace {
+
+// A loopback port that nothing listens on, for a server to come up on later.
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The program's log lines, as the log file gets them.
+class LogLines
+{
+public:
+    LogLines() { previous = qInstallMessageHandler(&LogLines::hear); }
+    ~LogLines() { qInstallMessageHandler(previous); }
+    static bool has(const QString &text)
+    {
+        const QMutexLocker lock(&mutex);
+        for (const QString &line : lines)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void hear(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        {
+            const QMutexLocker lock(&mutex);
+            lines.append(message);
+        }
+        previous(type, context, message);
+    }
+    static inline QMutex mutex;
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+};
+
+FailedLoadPage *failurePage(WebBrowser *browser)
+{
+    FailedLoadPage *page = browser->findChild<FailedLoadPage *>();
+    return page && page->isVisible() ? page : nullptr;
+}
+
+QString failureText(WebBrowser *browser)
+{
+    QStringList texts;
+    if (FailedLoadPage *page = failurePage(browser))
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            texts << label->text();
+    return texts.join('\n');
+}
+
+} // namespace
+
+// Partners' servers that cannot be reached at all, as players meet them: the
+// network not up yet when the program starts, a maintenance window, a game
+// server gone during play. Both windows show the program's own page saying
+// so, in Chinese, and load the page by themselves once the server answers.
+class TestFailedLoads : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serverComesBack_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("launcher") << int(ProgramWindows::Launcher);
+        QTest::newRow("game window") << int(ProgramWindows::Game);
+    }
+    void serverComesBack()
+    {
+        QFETCH(int, window);
+        const int port = freePort();
+        const QString address = QStringLiteral("http://127.0.0.1:%1/login?ticket=secret").arg(port);
+        LogLines log;
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        WebBrowser *browser = p.browserOf(which);
+        QSignalSpy completed(browser, &WebBrowser::DocumentComplete);
+        p.open(which, address);
+
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 30000);
+        QCOMPARE(failurePage(browser)->geometry(), browser->rect());
+        QVERIFY(failureText(browser).contains(QStringLiteral("无法连接到服务器 127.0.0.1。")));
+        QVERIFY(failureText(browser).contains(QStringLiteral("秒后自动重试")));
+        QVERIFY(!failureText(browser).contains("secret"));
+        QVERIFY(failurePage(browser)->findChild<QPushButton *>()->text() == QStringLiteral("重试"));
+        const auto pageCompletions = [&] {
+            return std::count_if(completed.begin(), completed.end(),
+                                 [](const QList<QVariant> &args) { return args.at(1).toString().contains("/login"); });
+        };
+        QCOMPARE(pageCompletions(), 0);
+        const QString logged
+            = QStringLiteral("could not load http://127.0.0.1:%1/login (net::ERR_CONNECTION_REFUSED)").arg(port);
+        QVERIFY(LogLines::has(logged));
+
+        // The server comes up: the page is there within a few seconds, with no action.
+        FixtureServer server(port);
+        QCOMPARE(server.port(), port);
+        server.page("/login", "<title>login</title>the partner's login page");
+        QTRY_VERIFY_WITH_TIMEOUT(browser->page()->title() == "login" && browser->ReadyState() == 4, 10000);
+        QVERIFY(!failurePage(browser));
+        QTRY_COMPARE(pageCompletions(), 1);
+        QVERIFY(LogLines::has(QStringLiteral("tries http://127.0.0.1:%1/login again (the wait is over)").arg(port)));
+        QVERIFY(LogLines::has(QStringLiteral("loaded http://127.0.0.1:%1/login after").arg(port)));
+        QVERIFY(!LogLines::has("secret"));
+    }
+
+    // The game's request at the hand-over, a token posted to the game
+    // server, is sent again as it was once the server answers.
+    void handOverReachesTheGameServerLate()
+    {
+        const int port = freePort();
+        ProgramWindows p;
+        p.game.show();
+        p.game.StartGameWithRequest(0, QStringLiteral("http://127.0.0.1:%1/play").arg(port), 0, "token=signed",
+                                    "Content-Type: application/x-www-form-urlencoded\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(p.game.WebBrowser1), 30000);
+
+        FixtureServer server(port);
+        server.page("/play", "<title>game</title>the game");
+        QTRY_VERIFY_WITH_TIMEOUT(p.game.WebBrowser1->page()->title() == "game", 10000);
+        const auto requests = server.requestsTo("/play");
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests.front().method, std::string("POST"));
+        QCOMPARE(requests.front().body, std::string("token=signed"));
+    }
+
+    // The player need not wait: the button, and F5 in the game window, try at once.
+    void playerTriesAtOnce_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("launcher, the button") << int(ProgramWindows::Launcher) << false;
+        QTest::newRow("game window, the button") << int(ProgramWindows::Game) << false;
+        QTest::newRow("game window, F5") << int(ProgramWindows::Game) << true;
+    }
+    void playerTriesAtOnce()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, byKey);
+        BrokenServer resetting(BrokenServer::ResetAtRequest);
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        WebBrowser *browser = p.browserOf(which);
+        p.open(which, resetting.url());
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 30000);
+        const int tries = resetting.connections;
+        QElapsedTimer asked;
+        asked.start();
+        if (byKey)
+            QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(),
+                            Qt::Key_F5);
+        else
+            QTest::mouseClick(failurePage(browser)->findChild<QPushButton *>(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(resetting.connections > tries, 10000);
+        // Well before the first wait (3 s) is over.
+        QVERIFY2(asked.elapsed() < 2500, qPrintable(QString::number(asked.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 10000);
+    }
+
+    // A game page that has loaded keeps its page when its server goes: the
+    // game reconnects by itself. A load that then fails (F5) shows the
+    // failure, and the game comes back with its server.
+    void gameServerGoesDuringPlay()
+    {
+        const int port = freePort();
+        auto server = std::make_unique<FixtureServer>(port);
+        server->page("/play", "<title>game</title>the game");
+        ProgramWindows p;
+        WebBrowser *browser = p.game.WebBrowser1;
+        p.open(ProgramWindows::Game, QString::fromStdString(server->url("/play")));
+        QTRY_VERIFY_WITH_TIMEOUT(browser->page()->title() == "game" && browser->ReadyState() == 4, 30000);
+
+        server.reset();
+        QTest::qWait(1000);
+        QVERIFY(!failurePage(browser));
+        QCOMPARE(browser->page()->title(), QStringLiteral("game"));
+
+        QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(), Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 30000);
+        // The game window's own keys and menus still answer.
+        QVERIFY(p.game.isVisible());
+
+        server = std::make_unique<FixtureServer>(port);
+        server->page("/play", "<title>game</title>the game");
+        QTRY_VERIFY_WITH_TIMEOUT(!failurePage(browser) && browser->page()->title() == "game", 10000);
+    }
+};
+
+VELDMOOR_TEST_MAIN(TestFailedLoads)
+#include "tst_failedloads.moc"
