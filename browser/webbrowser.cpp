@@ -44,14 +44,27 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_loadUnderWay = true;
             m_retry->loadStarted();
             handleLoadStarted();
             return;
         }
+        m_loadUnderWay = false;
         m_retry->loadEnded(info);
-        handleLoadFinished(m_retry->showsFailure());
+        const bool reachedNoServer = m_retry->showsFailure();
+        if (const std::optional<QString> title = std::exchange(m_heldTitle, std::nullopt); title && !reachedNoServer)
+            emit TitleChange(*title);
+        handleLoadFinished(reachedNoServer);
     });
-    connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowser::TitleChange);
+    // The engine's error page gives its title before its load is known to
+    // have failed: a title that comes during a load waits for the load's end,
+    // and goes when the load found no server.
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
+        if (m_loadUnderWay)
+            m_heldTitle = title;
+        else
+            emit TitleChange(title);
+    });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { handleRendererGone(status); });
 }

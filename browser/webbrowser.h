@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWebEnginePage;
 class QWebEngineView;
@@ -145,6 +146,8 @@ private:
     BrowserPage *m_page;
     RestartNotice *m_restartNotice = nullptr;
     PageRetry *m_retry;
+    bool m_loadUnderWay = false;
+    std::optional<QString> m_heldTitle;
     int m_pageId;
     QList<RequestWatch *> m_requestWatches;
     PopupGate m_popups;

@@ -91,6 +91,7 @@ private slots:
         const auto which = ProgramWindows::Window(window);
         WebBrowser *browser = p.browserOf(which);
         QSignalSpy completed(browser, &WebBrowser::DocumentComplete);
+        QSignalSpy titles(browser, &WebBrowser::TitleChange);
         p.open(which, address);
 
         QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 30000);
@@ -104,6 +105,14 @@ private slots:
                                  [](const QList<QVariant> &args) { return args.at(1).toString().contains("/login"); });
         };
         QCOMPARE(pageCompletions(), 0);
+        // The engine's error page under the program's gives no title either.
+        const auto titlesSoFar = [&] {
+            QStringList texts;
+            for (const QList<QVariant> &args : titles)
+                texts << args.at(0).toString();
+            return texts;
+        };
+        QVERIFY2(titlesSoFar().filter("127.0.0.1").isEmpty(), qPrintable(titlesSoFar().join(", ")));
         const QString logged
             = QStringLiteral("could not load http://127.0.0.1:%1/login (net::ERR_CONNECTION_REFUSED)").arg(port);
         QVERIFY(LogLines::has(logged));
@@ -115,6 +124,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(browser->page()->title() == "login" && browser->ReadyState() == 4, 10000);
         QVERIFY(!failurePage(browser));
         QTRY_COMPARE(pageCompletions(), 1);
+        QCOMPARE(titlesSoFar().last(), QStringLiteral("login"));
         QVERIFY(LogLines::has(QStringLiteral("tries http://127.0.0.1:%1/login again (the wait is over)").arg(port)));
         QVERIFY(LogLines::has(QStringLiteral("loaded http://127.0.0.1:%1/login after").arg(port)));
         QVERIFY(!LogLines::has("secret"));
@@ -193,8 +203,14 @@ private slots:
 
         QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(), Qt::Key_F5);
         QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 30000);
-        // The game window's own keys and menus still answer.
-        QVERIFY(p.game.isVisible());
+        // The game window's own keys and menus still answer, with the
+        // failure page's button in focus.
+        QPushButton *retry = failurePage(browser)->findChild<QPushButton *>();
+        retry->setFocus();
+        QTest::keyClick(retry, Qt::Key_F9);
+        QVERIFY(!p.game.isVisible());
+        p.game.N2->trigger();
+        QTRY_VERIFY(p.game.isVisible());
 
         server = std::make_unique<FixtureServer>(port);
         server->page("/play", "<title>game</title>the game");
