@@ -1,7 +1,8 @@
 // The game window as the program runs it, for the tests of the ending: the
 // windows live inside the loop and go before the engine profile. Usage:
-// gameprogram CHANNEL ADDRESS, or gameprogram launcher ADDRESS for the
-// test-mode launcher opening ADDRESS. Reports on standard output where the
+// gameprogram CHANNEL ADDRESS, or gameprogram launcher ADDRESS [QUICKLINK]
+// for the test-mode launcher opening ADDRESS and, once its page is there,
+// QUICKLINK in a window as a quick link of the script kind does. Reports on standard output where the
 // test can click: "close X Y" once the page is shown, "tray X Y" while the
 // tray icon is.
 #include "app/programstart.h"
@@ -23,7 +24,7 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     prepareTestHome(scratch);
     const auto app = startProgram(argv);
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && QByteArray(argv[1]) == "launcher"))
         return 2;
     int code;
     {
@@ -38,6 +39,18 @@ int main(int argc, char **argv)
             launcher->show();
             launcher->Edit1->setText(QString::fromLocal8Bit(argv[2]));
             launcher->Button1Click();
+            if (argc == 4) {
+                const QString quickLink = QString::fromLocal8Bit(argv[3]);
+                auto *opener = new QTimer(&form);
+                QObject::connect(opener, &QTimer::timeout, &form, [&launcher, opener, quickLink] {
+                    if (launcher->WebBrowser1->ReadyState() != 4 || launcher->WebBrowser1->LocationURL() == "about:blank")
+                        return;
+                    opener->stop();
+                    launcher->WebBrowser1->openProgramWindow(QUrl(quickLink),
+                                                             QStringLiteral("window.open('%1')").arg(quickLink));
+                });
+                opener->start(100);
+            }
         } else {
             form.show();
             form.StartGameAtUrl(QByteArray(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]));
