@@ -43,7 +43,8 @@ int main(int argc, char **argv)
                 const QString quickLink = QString::fromLocal8Bit(argv[3]);
                 auto *opener = new QTimer(&form);
                 QObject::connect(opener, &QTimer::timeout, &form, [&launcher, opener, quickLink] {
-                    if (launcher->WebBrowser1->ReadyState() != 4 || launcher->WebBrowser1->LocationURL() == "about:blank")
+                    if (launcher->WebBrowser1->ReadyState() != 4
+                        || launcher->WebBrowser1->LocationURL() == "about:blank")
                         return;
                     opener->stop();
                     launcher->WebBrowser1->openProgramWindow(QUrl(quickLink),
