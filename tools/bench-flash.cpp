@@ -1,7 +1,8 @@
 // Start-up and memory of a page without Flash content, with and without the
 // Flash player's scripts every page gets (its loader and its report). Loads a
 // page of a few thousand elements from a local file in turns, each time in a
-// fresh renderer, and prints the medians. Runs in a throwaway home.
+// fresh renderer, and prints the medians. Runs in a throwaway home;
+// tools/bench/run runs it after its other measures.
 // Usage: bench-flash [runs]
 
 #include "browser/browserprofile.h"
@@ -19,6 +20,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +100,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--enable-precise-memory-info");
+    // As root the engine starts no page without its sandbox off, as for the client.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));

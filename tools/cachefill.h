@@ -7,8 +7,9 @@
 #include <QtGlobal>
 
 // Fills a folder with N entries in the engine's HTTP cache layout, for the
-// cache-clean benchmarks: each entry's _0 file holds the engine's header
-// (magic, version, key length, key hash, padding), the key, then a 2 KB body.
+// cache-clean benchmark (tools/bench/cachecompare.cpp): each entry's _0 file
+// holds the engine's header (magic, version, key length, key hash, padding),
+// the key, then a 2 KB body.
 inline void FillCacheFolder(const QString &folder, int entries)
 {
     QDir().mkpath(folder);
