@@ -23,11 +23,6 @@
 
 namespace {
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 int freePort()
 {
     QTcpServer probe;

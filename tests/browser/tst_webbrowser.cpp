@@ -15,11 +15,6 @@
 
 namespace {
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // A browser in a shown window that records its before-navigation events and
 // cancels those whose address contains one of the given texts.
 struct Recorder {
@@ -503,10 +498,12 @@ private slots:
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELDMOOR_TEST_HOME", home.path());
+        // The child starts as the program does, on the window system the test has.
+        env.insert("QT_QPA_PLATFORM", QGuiApplication::platformName());
         for (const char *step : {"/set", "/check"}) {
             QProcess child;
             child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(), {"loadInChildProcess", "-platform", "xcb"});
+            child.start(QCoreApplication::applicationFilePath(), {"loadInChildProcess"});
             child.waitForStarted();
             QVERIFY(child.write((server->url(step) + "\n").c_str()) > 0);
             child.closeWriteChannel();

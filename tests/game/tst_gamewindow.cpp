@@ -717,8 +717,6 @@ private slots:
     }
 
 private:
-    static QString q(const std::string &s) { return QString::fromStdString(s); }
-
     // Shows the window and starts the game at `path`, loaded and with the keyboard.
     bool startLoadedGame(const QString &path)
     {

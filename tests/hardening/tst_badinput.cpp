@@ -8,11 +8,6 @@
 
 namespace {
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 constexpr int kMegabyte = 1 << 20;
 
 const char *const kThrowEverywhere = R"(<title>throws</title><script>

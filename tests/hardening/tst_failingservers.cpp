@@ -12,11 +12,6 @@
 
 namespace {
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // A loopback port that nothing listens on.
 QString refusingUrl()
 {

@@ -16,11 +16,6 @@
 
 namespace {
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // Answers each page dialog as the player would: OK, with "typed" in a prompt.
 struct Player {
     int answered = 0;

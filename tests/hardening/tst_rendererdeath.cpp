@@ -6,13 +6,6 @@
 #include <httplib.h>
 #include <signal.h>
 
-namespace {
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-} // namespace
-
 // The page's process of either window dies under the player: the window stays,
 // says the page is coming back, and loads the same address again with the
 // login cookies.

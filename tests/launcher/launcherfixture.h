@@ -4,26 +4,15 @@
 #include "channels/channeltable.h"
 #include "controls/MyImage.h"
 #include "launcher/EnterForm.h"
+#include "tests/support/fixtureserver.h"
+#include "tests/support/scriptresult.h"
 
 #include <QtTest>
 
 // Text read from the launcher's page through the program's own world.
 inline QString pageText(WebBrowser *browser, const QString &expression)
 {
-    QString result;
-    bool done = false;
-    browser->runProgramScript(expression, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QStringLiteral("<no answer>");
-    return result;
-}
-
-inline QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
+    return ScriptResult(browser, expression, QWebEngineScript::ApplicationWorld, 10000).toString();
 }
 
 // The address of a channel's quick link.

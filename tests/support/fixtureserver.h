@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,12 @@ class Server;
 struct Request;
 struct Response;
 } // namespace httplib
+
+// The server's addresses and texts as Qt's.
+inline QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 // Runs a bound server's accept loop on a new thread and returns once the loop
 // is running: stop() called before that is lost and join() would wait forever.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/programstart.h"
 #include "browser/browserprofile.h"
-#include "browser/engineenvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,17 +46,14 @@ inline BrowserProfile &TestProfile()
     return *testProfileSlot();
 }
 
+// A test program starts as the program does, through startProgram, with the
+// test's own home; QTest still reads the test's command line.
 #define VELDMOOR_TEST_MAIN(TestObject)                                                                                 \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
         QTemporaryDir scratch;                                                                                         \
         prepareTestHome(scratch);                                                                                      \
-        QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));                                              \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
-        secureEngineEnvironment();                                                                                     \
-        chooseRendering();                                                                                             \
-        BrowserProfile::registerSchemes();                                                                             \
-        QApplication app(argc, argv);                                                                                  \
+        const auto app = startProgram(argv);                                                                           \
         int result;                                                                                                    \
         {                                                                                                              \
             BrowserProfile profile;                                                                                    \
