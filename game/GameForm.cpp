@@ -45,7 +45,7 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     setFont(tahoma);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(GameWindowSize::frameMargins());
     layout->setSpacing(0);
 
     Panel1 = makePanel(this, kTitleBarColour);
@@ -96,7 +96,7 @@ void TForm2::buildTitleBar()
     connect(GraphicControl12, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl12Click);
     connect(GraphicControl15, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl15Click);
     connect(GraphicControl11, &TGraphicControl1::OnClick, this, &TForm2::GraphicControl11Click);
-    m_chrome = new GameChrome(this, Panel1, bar, Maximized);
+    m_chrome = new GameChrome(this, Panel1, bar, m_size);
     connect(m_chrome, &GameChrome::sizeToggleRequested, this, [this] { SetWindowSize(SizeToggle); });
 }
 
@@ -130,16 +130,12 @@ void TForm2::buildMenus()
 
 void TForm2::FormCreate()
 {
-    Maximized = false;
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
-    WorkAreaOrigin = workArea.topLeft();
-    WorkAreaWidth = workArea.width();
-    WorkAreaHeight = workArea.height();
-    SizeRatio = kSizeRatio;
+    m_size.reset(workArea);
     // A screen smaller than the minimum still shows the whole window.
     setMinimumSize(kGameWindowMinimum.boundedTo(workArea.size()));
     // The normal size, centred in the work area, where it will be when first shown.
-    setGeometry(computeWindowSize(SizeNormal, false, workArea, SizeRatio).geometry);
+    setGeometry(m_size.apply(SizeNormal).geometry);
     GraphicControl15->hide();
     WebBrowser1->setBrowserVisible(false);
     WebBrowser1->Navigate(QStringLiteral("about:blank"));
@@ -147,13 +143,11 @@ void TForm2::FormCreate()
 
 void TForm2::SetWindowSize(int mode)
 {
-    const WindowSizing sizing
-        = computeWindowSize(mode, Maximized, QRect(WorkAreaOrigin, QSize(WorkAreaWidth, WorkAreaHeight)), SizeRatio);
-    Maximized = sizing.maximized;
+    const WindowSizing sizing = m_size.apply(mode);
     if (sizing.resized)
         setGeometry(sizing.geometry);
-    GraphicControl12->setVisible(!Maximized);
-    GraphicControl15->setVisible(Maximized);
+    GraphicControl12->setVisible(!m_size.Maximized());
+    GraphicControl15->setVisible(m_size.Maximized());
     WebBrowser1->resize(Panel2->width() + 6, Panel2->height() + 6);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/partnerrules.h"
-#include "game/windowsizes.h"
+#include "game/gamewindowsize.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,8 +24,9 @@ struct GameStartRequest;
 
 // The game window: a frameless top-level window with its own title bar that
 // runs the game page once the launcher has handed the game over. Its chrome
-// (game/gamechrome) and its tray (game/gametray) keep their own state; the
-// window's members named here are their widgets.
+// (game/gamechrome) and its tray (game/gametray) keep their own state, its size
+// is a GameWindowSize that the chrome reads; the window's members named here
+// are their widgets.
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -83,14 +84,11 @@ public:
     QLabel *Label2;                     // exit question's title
     QLabel *Label3;                     // exit question
 
-    bool Maximized = false;
     bool Started = false;
     std::int32_t Channel = 0;
-    int WorkAreaWidth = 0;
-    int WorkAreaHeight = 0;
-    QPoint WorkAreaOrigin; // where the work area starts on the screen
-    float SizeRatio = 0.0f;
 
+    // Whether the window fills the work area.
+    bool Maximized() const { return m_size.Maximized(); }
     // The title bar, its drag and its refresh throttle.
     const GameChrome &chrome() const { return *m_chrome; }
 
@@ -117,6 +115,7 @@ private:
     void GraphicControl15Click();
     bool confirmExit();
 
+    GameWindowSize m_size;
     MessageHook *m_messageHook;
     GameChrome *m_chrome;
     GameTray *m_tray;

@@ -7,6 +7,7 @@
 #include "game/framehittest.h"
 #include "game/fullscreennotice.h"
 #include "game/gamecommands.h"
+#include "game/gamewindowsize.h"
 #include "platform/windowsystem.h"
 
 #include <QApplication>
@@ -130,9 +131,9 @@ TitleBarParts buildTitleBar(QWidget *bar)
     return parts;
 }
 
-GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized)
+GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const GameWindowSize &size)
     : QObject(window), m_window(window), m_titleBar(titleBar), m_picture(parts.picture), m_logoPanel(parts.logoPanel),
-      m_maximized(maximized)
+      m_size(size)
 {
     // The frame shows the resize cursors.
     m_window->setMouseTracking(true);
@@ -191,7 +192,7 @@ bool GameChrome::titleBarMouse(QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_dragArmed = false;
-        if (mouse->button() == Qt::LeftButton && !m_maximized)
+        if (mouse->button() == Qt::LeftButton && !m_size.Maximized())
             armDrag(mouse->globalPosition().toPoint());
         break;
     }
@@ -229,7 +230,7 @@ void GameChrome::frameMouse(QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return;
         const QPoint at = mouse->globalPosition().toPoint();
-        const FrameHit hit = hitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_maximized);
+        const FrameHit hit = hitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_size.Maximized());
         if (hit == FrameHit::Caption)
             armDrag(at);
         else if (const Qt::Edges edges = edgesOf(hit))
@@ -243,7 +244,7 @@ void GameChrome::frameMouse(QEvent *event)
             m_window->move(at - m_dragStart);
             return;
         }
-        m_window->setCursor(cursorOf(hitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_maximized)));
+        m_window->setCursor(cursorOf(hitTestFrame(at.x(), at.y(), m_window->frameGeometry(), m_size.Maximized())));
         return;
     }
     case QEvent::MouseButtonRelease:
@@ -283,7 +284,7 @@ void GameChrome::handleFullScreenRequest(QWebEngineFullScreenRequest request)
     } else {
         m_fullScreenNotice->hide();
         m_titleBar->show();
-        m_window->layout()->setContentsMargins(2, 2, 2, 2);
+        m_window->layout()->setContentsMargins(GameWindowSize::frameMargins());
         m_window->showNormal();
         m_window->setGeometry(m_geometryBeforeFullScreen);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class FullScreenNotice;
+class GameWindowSize;
 class QLabel;
 class QWebEngineFullScreenRequest;
 class QWebEnginePage;
@@ -40,13 +41,13 @@ TitleBarParts buildTitleBar(QWidget *bar);
 // Drives the chrome of a frameless window: the left button on the title bar
 // drags the window unless it is maximised, a double-click there toggles its
 // size, the 2-pixel frame resizes it, and the bar is force-refreshed at most
-// once per kTitleBarRefreshIntervalMs. The window's own size state stays the
-// window's: the chrome reads `maximized` and asks for a toggle by the signal.
+// once per kTitleBarRefreshIntervalMs. The window's size state is the
+// window's: the chrome reads `size` and asks for a toggle by the signal.
 class GameChrome : public QObject
 {
     Q_OBJECT
 public:
-    GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const bool &maximized);
+    GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const GameWindowSize &size);
 
     // The page's full-screen requests fill the screen without the title bar,
     // on the player's click only, and each entry shows how to leave.
@@ -74,7 +75,7 @@ private:
     QWidget *m_titleBar;
     QWidget *m_picture;
     QWidget *m_logoPanel;
-    const bool &m_maximized;
+    const GameWindowSize &m_size;
     std::uint32_t m_lastRefresh = 0; // LastTitleBarRefresh: the last force-refresh's tick
     int m_refreshes = 0;
     QPoint m_dragStart; // pointer position within the window at the press

@@ -1,6 +1,7 @@
 #include "game/framehittest.h"
 #include "game/fullscreengate.h"
 #include "game/gamecommands.h"
+#include "game/gamewindowsize.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
 #include "game/windowsizes.h"
@@ -78,6 +79,43 @@ private slots:
         QTEST(sizing.resized, "resized");
         if (sizing.resized)
             QTEST(sizing.geometry, "geometry");
+    }
+
+    // The window's size state: each mode starts from the last one's outcome,
+    // and a new work area starts it afresh, not maximised.
+    void windowSizeState_data()
+    {
+        QTest::addColumn<QList<int>>("modes");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<QRect>("geometry"); // the last one taken
+        const QRect work(10, 20, 1366, 728);
+        const QRect normal(10 + 137, 20 + 64, 1092, 600);
+        QTest::newRow("new work area") << QList<int>{} << false << QRect();
+        QTest::newRow("max") << QList<int>{SizeMax} << true << work;
+        QTest::newRow("max, toggle") << QList<int>{SizeMax, SizeToggle} << false << normal;
+        QTest::newRow("toggle, toggle") << QList<int>{SizeToggle, SizeToggle} << false << normal;
+        QTest::newRow("max, unknown mode") << QList<int>{SizeMax, 3} << true << work;
+        QTest::newRow("max, normal, max") << QList<int>{SizeMax, SizeNormal, SizeMax} << true << work;
+    }
+    void windowSizeState()
+    {
+        QFETCH(QList<int>, modes);
+        const QRect work(10, 20, 1366, 728);
+        GameWindowSize size;
+        size.reset(QRect(0, 0, 800, 600));
+        size.apply(SizeMax);
+        size.reset(work);
+        QVERIFY(!size.Maximized());
+        QCOMPARE(QRect(size.WorkAreaOrigin(), QSize(size.WorkAreaWidth(), size.WorkAreaHeight())), work);
+        QCOMPARE(size.SizeRatio(), kSizeRatio);
+        QRect geometry;
+        for (const int mode : modes) {
+            const WindowSizing sizing = size.apply(mode);
+            if (sizing.resized)
+                geometry = sizing.geometry;
+        }
+        QTEST(size.Maximized(), "maximized");
+        QTEST(geometry, "geometry");
     }
 
     void scaledLengthTruncates_data()

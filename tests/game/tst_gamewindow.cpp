@@ -112,7 +112,7 @@ private slots:
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(form->size(),
                  QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
-        QVERIFY(!form->Maximized);
+        QVERIFY(!form->Maximized());
         QVERIFY(!form->Started);
         QVERIFY(form->GraphicControl15->isHidden());
         QVERIFY(!form->WebBrowser1->browserVisible());
@@ -216,12 +216,12 @@ private slots:
             form->StartGameWithRequest(channel, address, 0, {}, {});
         else
             form->StartGameAtUrl(channel, address);
-        QTEST(form->Maximized, "maximized");
+        QTEST(form->Maximized(), "maximized");
         QTEST(!form->Label1->isHidden(), "titleShown");
         QTEST(form->N3->isVisible(), "clearCacheShown");
-        QCOMPARE(form->GraphicControl12->isHidden(), form->Maximized);
-        QCOMPARE(form->GraphicControl15->isHidden(), !form->Maximized);
-        if (form->Maximized) {
+        QCOMPARE(form->GraphicControl12->isHidden(), form->Maximized());
+        QCOMPARE(form->GraphicControl15->isHidden(), !form->Maximized());
+        if (form->Maximized()) {
             const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
             QTRY_COMPARE(form->geometry(), work);
         }
@@ -645,7 +645,7 @@ private slots:
             qPrintable(
                 QStringLiteral("%1,%2 %3x%4").arg(form->x()).arg(form->y()).arg(form->width()).arg(form->height())));
         QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
-        QVERIFY(!form->Maximized);
+        QVERIFY(!form->Maximized());
     }
 
     // Dragging the title bar's picture moves the window, unless it is
@@ -673,7 +673,7 @@ private slots:
 
         const QPoint bar = form->Image3->mapToGlobal(QPoint(450, 15));
         xdo({"mousemove", x(bar.x()), x(bar.y()), "click", "--repeat", "2", "--delay", "80", "1"});
-        QTRY_VERIFY(form->Maximized);
+        QTRY_VERIFY(form->Maximized());
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         QTRY_COMPARE(form->geometry(), work);
         QVERIFY(form->GraphicControl12->isHidden());
@@ -686,11 +686,11 @@ private slots:
             xdo({"mousemove", x(at.x()), x(at.y()), "click", "1"});
         };
         click(form->GraphicControl15);
-        QTRY_VERIFY(!form->Maximized);
+        QTRY_VERIFY(!form->Maximized());
         QTRY_COMPARE(form->size(),
                      QSize(std::max(800, int(work.width() * 0.8f)), std::max(600, int(work.height() * 0.8f))));
         click(form->GraphicControl12);
-        QTRY_VERIFY(form->Maximized);
+        QTRY_VERIFY(form->Maximized());
         QTRY_COMPARE(form->WebBrowser1->geometry(), form->Panel2->rect().adjusted(-3, -3, 3, 3));
 
         // The game menu opens 150 px left of and 20 px below the minimise button.
@@ -703,7 +703,7 @@ private slots:
 
         click(form->GraphicControl13);
         QTRY_VERIFY(form->isMinimized());
-        QVERIFY(form->Maximized);
+        QVERIFY(form->Maximized());
     }
 
     // Focus entering the title bar fits the browser to its panel again.
