@@ -174,7 +174,7 @@ void TForm2::beginGame(const GameStartRequest &request)
 {
     installMessageHook(m_messageHook);
     Channel = request.channel;
-    m_rules = partnerRulesFor(Channel);
+    m_rules = *request.rules;
     if (request.kind == StartKind::WithRequest) {
         Started = true;
         WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
@@ -194,6 +194,7 @@ void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, 
                                   const QString &headers)
 {
     beginGame({.channel = channel,
+               .rules = &partnerRulesFor(channel),
                .address = address,
                .kind = StartKind::WithRequest,
                .flags = flags,
@@ -203,7 +204,7 @@ void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, 
 
 void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
 {
-    beginGame({.channel = channel, .address = address});
+    beginGame({.channel = channel, .rules = &partnerRulesFor(channel), .address = address});
 }
 
 void TForm2::prepareGamePage()

@@ -14,6 +14,9 @@ enum class StartKind { WithRequest, AtUrl };
 // What the game window is started with.
 struct GameStartRequest {
     std::int32_t channel = 0;
+    // The channel's partner rules, as looked up where the channel's number
+    // came in; the game window does not look them up again.
+    const PartnerRules *rules = nullptr;
     QString address{};
     // WithRequest sends the login page's intercepted request again, with the
     // flags, post data and headers below, and the game counts as started before

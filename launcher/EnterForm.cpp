@@ -105,7 +105,7 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     // Which frame the player used, for navigations of the page it did not announce.
     WebBrowser1->reportPlayerInput();
     m_refusal = new HandOverNotice(Panel1);
-    m_handOver = new GameHandOver(this, WebBrowser1);
+    m_handOver = new GameHandOver(this, WebBrowser1, m_rules);
     connect(m_handOver, &GameHandOver::launcherLeft, this, &TForm1::letGoOfWindow);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);

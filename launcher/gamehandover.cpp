@@ -14,8 +14,8 @@ constexpr int kGameWindowWaitMs = 100;
 
 } // namespace
 
-GameHandOver::GameHandOver(QWidget *launcher, WebBrowser *loginPage)
-    : QObject(launcher), m_launcher(launcher), m_loginPage(loginPage)
+GameHandOver::GameHandOver(QWidget *launcher, WebBrowser *loginPage, const PartnerRules &rules)
+    : QObject(launcher), m_launcher(launcher), m_loginPage(loginPage), m_rules(rules)
 {
 }
 
@@ -32,7 +32,9 @@ void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *naviga
     leaveLoginPage();
     if (request.claim == ClaimStep::AfterLeaving)
         claim(navigation);
-    swapWindows(m_gameWindow->startGame(request.start));
+    GameStartRequest start = request.start;
+    start.rules = &m_rules;
+    swapWindows(m_gameWindow->startGame(start));
 }
 
 void GameHandOver::claim(NavigationRequest *navigation)

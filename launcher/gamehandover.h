@@ -13,15 +13,17 @@ class RequestWatch;
 class TForm2;
 class WebBrowser;
 struct HandOverRequest;
+struct PartnerRules;
 struct NavigationRequest;
 
 class GameHandOver : public QObject
 {
     Q_OBJECT
 public:
-    // The launcher window and its browser control; the hand-over lives as
+    // The launcher window, its browser control and its channel's partner
+    // rules, which the game window gets with the game; the hand-over lives as
     // long as the launcher.
-    GameHandOver(QWidget *launcher, WebBrowser *loginPage);
+    GameHandOver(QWidget *launcher, WebBrowser *loginPage, const PartnerRules &rules);
 
     void setGameWindow(TForm2 *gameWindow) { m_gameWindow = gameWindow; }
 
@@ -48,6 +50,7 @@ private:
 
     QWidget *m_launcher;
     WebBrowser *m_loginPage;
+    const PartnerRules &m_rules;
     TForm2 *m_gameWindow = nullptr;
     bool m_gameStarted = false;
     bool m_swapPending = false;

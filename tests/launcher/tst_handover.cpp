@@ -1,5 +1,8 @@
 #include "browser/browserpage.h"
+#include "channels/partnerrules.h"
 #include "game/GameForm.h"
+#include "launcher/gamehandover.h"
+#include "launcher/handover.h"
 #include "launcherfixture.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
@@ -136,6 +139,21 @@ private slots:
         p.open(q(server->url("/plain")));
         QTRY_VERIFY_WITH_TIMEOUT(p.game.WebBrowser1->page()->renderProcessPid() > 0, 15000);
         QVERIFY(p.launcher.WebBrowser1->LocationURL().endsWith("/plain"));
+    }
+
+    // The game window starts with the rules of the launcher's channel, as
+    // the hand-over gives them: here its menus in Traditional Chinese.
+    void gameWindowTakesTheLaunchersRules()
+    {
+        server->page("/game", "<title>game</title>game");
+        Program p;
+        const PartnerRules &rules = partnerRulesFor(974);
+        QVERIFY(rules.traditionalCaptions);
+        GameHandOver handOver(&p.launcher, p.launcher.WebBrowser1, rules);
+        handOver.setGameWindow(&p.game);
+        handOver.Run({ClaimStep::Never, {.channel = 974, .address = q(server->url("/game"))}});
+        QTRY_VERIFY_WITH_TIMEOUT(p.game.isVisible(), 15000);
+        QCOMPARE(p.game.N3->text(), QStringLiteral("清理快取"));
     }
 
     void ordinaryNavigationStays()
