@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/programstart.h"
 #include "browser/browserprofile.h"
 #include "cache/CleanCache.h"
@@ -19,8 +20,10 @@ void showStartupError(const QString &message)
 
 } // namespace
 
-int main(int, char **argv)
+int main(int argc, char **argv)
 {
+    if (const auto status = answerCommandLine(argc, argv))
+        return *status;
     const auto app = startProgram(argv);
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.

@@ -11,6 +11,7 @@
 #include <QNetworkProxyFactory>
 #include <QQuickWindow>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <cstdlib>
 
 namespace {
 
@@ -34,6 +35,12 @@ std::unique_ptr<QApplication> startProgram(char **argv)
     returnFreedBlocksPromptly();
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
     installProgramLog(programLogFolder());
+    // Said in a line of its own, and in the log, rather than by Qt's abort.
+    if (!windowSystemReachable()) {
+        qCritical("Veldmoor: could not start: it needs a graphical session, and neither DISPLAY nor "
+                  "WAYLAND_DISPLAY names one");
+        std::exit(1);
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     secureEngineEnvironment();
     chooseRendering();

@@ -10,8 +10,9 @@
 // The program and the test programs that run its windows start through it
 // alike.
 
-// Prepares the process and makes its application object. The program takes
-// nothing from its command line: neither Qt nor the engine gets to read
-// options from it, argv[0] only names the program. Call first thing in main,
-// once.
+// Prepares the process and makes its application object. Neither Qt nor the
+// engine gets to read options from the command line (the program answers its
+// own before, answerCommandLine): argv[0] only names the program. Without a
+// window system to show windows on it says so and ends the process with
+// status 1. Call in main before anything of Qt's, once.
 std::unique_ptr<QApplication> startProgram(char **argv);

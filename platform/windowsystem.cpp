@@ -1,5 +1,8 @@
 #include "platform/windowsystem.h"
 
+#include <QStringList>
+#include <algorithm>
+
 QString windowSystemFor(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display,
                         const QString &sessionType)
 {
@@ -17,6 +20,22 @@ void chooseWindowSystem()
                           qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+}
+
+bool windowSystemReachable(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display)
+{
+    const QStringList named = qpaPlatform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (named.isEmpty())
+        return !waylandDisplay.isEmpty() || !x11Display.isEmpty();
+    return std::any_of(named.begin(), named.end(), [&](const QString &platform) {
+        return platform.section(QLatin1Char(':'), 0, 0) != QLatin1String("xcb") || !x11Display.isEmpty();
+    });
+}
+
+bool windowSystemReachable()
+{
+    return windowSystemReachable(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                 qEnvironmentVariable("DISPLAY"));
 }
 
 bool compositorMovesWindows(const QString &platformName, bool waylandSession)

@@ -17,6 +17,17 @@ QString windowSystemFor(const QString &qpaPlatform, const QString &waylandDispla
 // application object exists.
 void chooseWindowSystem();
 
+// Whether Qt can show windows here at all, from the same variables: an X
+// display or a Wayland display named, or a platform the user named (several
+// as "a;b", options after ':'), which is Qt's business (offscreen, vnc,
+// wayland on its default socket), but for xcb without an X display, which has
+// nothing to connect to. Without one, Qt would end the process with an abort
+// and advice to reinstall it.
+bool windowSystemReachable(const QString &qpaPlatform, const QString &waylandDisplay, const QString &x11Display);
+
+// The above for this process's environment.
+bool windowSystemReachable();
+
 // Whether a drag of the game window's title bar is handed to the compositor
 // (a system move) rather than followed by the program: a Wayland client
 // cannot move its window, and in a Wayland session a compositor need not

@@ -64,6 +64,55 @@ private slots:
         QCOMPARE(::windowSystemFor(qpaPlatform, waylandDisplay, x11Display, sessionType), chosen);
     }
 
+    void windowSystemReachable_data()
+    {
+        QTest::addColumn<QString>("qpaPlatform");
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("x11Display");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("x11") << ""
+                             << ""
+                             << ":0" << true;
+        QTest::newRow("wayland") << ""
+                                 << "wayland-0"
+                                 << "" << true;
+        QTest::newRow("no display at all") << ""
+                                           << ""
+                                           << "" << false;
+        QTest::newRow("empty platform list") << ";"
+                                             << ""
+                                             << "" << false;
+        QTest::newRow("xcb named, x11 display") << "xcb"
+                                                << ""
+                                                << ":0" << true;
+        QTest::newRow("xcb named, no x11 display") << "xcb"
+                                                   << "wayland-0"
+                                                   << "" << false;
+        QTest::newRow("xcb with options, no display") << "xcb:nograb"
+                                                      << ""
+                                                      << "" << false;
+        QTest::newRow("wayland named, default socket") << "wayland"
+                                                       << ""
+                                                       << "" << true;
+        QTest::newRow("xcb or wayland, wayland display") << "xcb;wayland"
+                                                         << "wayland-0"
+                                                         << "" << true;
+        QTest::newRow("offscreen, no display") << "offscreen"
+                                               << ""
+                                               << "" << true;
+        QTest::newRow("minimal, no display") << "minimal"
+                                             << ""
+                                             << "" << true;
+    }
+    void windowSystemReachable()
+    {
+        QFETCH(QString, qpaPlatform);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, x11Display);
+        QFETCH(bool, reachable);
+        QCOMPARE(::windowSystemReachable(qpaPlatform, waylandDisplay, x11Display), reachable);
+    }
+
     void compositorMovesWindows_data()
     {
         QTest::addColumn<QString>("platform");
