@@ -78,35 +78,70 @@ void LoadSequence::documentCommitted(bool blank)
     m_readyState = std::max(m_readyState, 3);
 }
 
-LoadSequence::Action LoadSequence::loadFinished(bool engineShowsBlank)
+LoadSequence::LoadEnd LoadSequence::loadFinished(bool engineShowsBlank, bool reachedNoServer)
 {
+    using Step = LoadEnd::Step;
     if (preparing())
-        return preparationEnded();
+        return {*this, Step::Answer, preparationEnded(), reachedNoServer};
     // This completion is not the one the program waits for.
     if (m_state == State::LoadingBlank && m_blankRequested && !engineShowsBlank)
-        return Action::LoadBlank;
-    return Action::RaiseComplete;
+        return {*this, Step::Answer, Action::LoadBlank, reachedNoServer};
+    return {*this, Step::Lift, Action::None, reachedNoServer};
 }
 
-LoadSequence::Completion LoadSequence::complete()
+LoadSequence::LoadEnd::LoadEnd(LoadSequence &sequence, Step first, Action answer, bool reachedNoServer)
+    : m_sequence(sequence), m_step(first), m_answer(answer), m_reachedNoServer(reachedNoServer)
 {
-    m_busy = false;
-    m_readyState = 4;
-    const Completion completion{m_state == State::LoadingBlank, std::exchange(m_reloadAfresh, false)};
-    if (m_state == State::LoadingBlank)
-        m_state = State::Page;
-    return completion;
 }
 
-// What the handlers of the completion navigated to goes ahead of a waiting
-// request and of a reload.
-LoadSequence::Action LoadSequence::afterComplete(const Completion &completion) const
+LoadSequence::Action LoadSequence::LoadEnd::next()
 {
-    // The handlers may have sent scripts to the blank page (the loading notice).
-    if (completion.blankPageDone)
-        return m_requestWaits ? Action::LoadWaitingAfterScripts : Action::None;
-    if (completion.reloadAfresh && !m_busy)
-        return Action::ReloadBypassingCache;
+    while (m_step != Step::Done) {
+        const Step step = std::exchange(m_step, Step(int(m_step) + 1));
+        if (const Action action = take(step); action != Action::None)
+            return action;
+    }
+    return Action::None;
+}
+
+// A step with nothing to do gives None and is passed over.
+LoadSequence::Action LoadSequence::LoadEnd::take(Step step)
+{
+    LoadSequence &s = m_sequence;
+    switch (step) {
+    case Step::Answer:
+        m_step = Step::Done;
+        return m_answer;
+    case Step::Lift:
+        return Action::LiftRestartNotice;
+    case Step::Commit:
+        // Pages where the frame script does not run (the engine's error
+        // pages) still complete their navigation.
+        if (s.m_committedSinceStart)
+            return Action::None;
+        return m_reachedNoServer ? Action::CommitQuietly : Action::CommitDocument;
+    case Step::DownloadComplete:
+        s.m_busy = false;
+        s.m_readyState = 4;
+        m_blankPageDone = s.m_state == State::LoadingBlank;
+        m_reloadAfresh = std::exchange(s.m_reloadAfresh, false);
+        if (m_blankPageDone)
+            s.m_state = State::Page;
+        return Action::RaiseDownloadComplete;
+    case Step::DocumentComplete:
+        return m_reachedNoServer ? Action::None : Action::RaiseDocumentComplete;
+    case Step::FollowUp:
+        // What the handlers navigated to goes ahead of a waiting request and
+        // of a reload. They may have sent scripts to the blank page (the
+        // loading notice).
+        if (m_blankPageDone)
+            return s.m_requestWaits ? Action::LoadWaitingAfterScripts : Action::None;
+        return m_reloadAfresh && !s.m_busy ? Action::ReloadBypassingCache : Action::None;
+    case Step::Discard:
+        return s.m_discardWhenLoaded ? Action::DiscardAgain : Action::None;
+    case Step::Done:
+        break;
+    }
     return Action::None;
 }
 

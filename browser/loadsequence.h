@@ -50,15 +50,40 @@ public:
         DropWaiting,             // forget the request that waits
         StopEngine,              // stop the engine's loading
         ReloadBypassingCache,    // reload the page, every file from its server
-        RaiseComplete,           // the load is complete: report it
         DiscardPage,             // the page may go now
         Revive,                  // the page's process died: load the page again
+        // The steps of a load's end (LoadEnd).
+        LiftRestartNotice,     // the page is back: lift the notice of its process's end
+        CommitDocument,        // the page's document is in: report it, with NavigateComplete2
+        CommitQuietly,         // the same without NavigateComplete2: the window shows its failure page
+        RaiseDownloadComplete, // raise DownloadComplete
+        RaiseDocumentComplete, // raise DocumentComplete for the top page
+        DiscardAgain,          // the page discarded while it loaded has loaded: discard it
     };
 
-    // What the completion of a load left to do once it is reported.
-    struct Completion {
-        bool blankPageDone = false;
-        bool reloadAfresh = false;
+    // A load's end, one step at a time: the control carries out each step
+    // next() gives before it asks for the next, as the handlers of the
+    // events it raises may navigate, and what they did decides what follows.
+    // None: nothing is left.
+    class LoadEnd
+    {
+    public:
+        Action next();
+
+    private:
+        friend class LoadSequence;
+        // Taken in this order. Answer: the engine's report ends no load of
+        // the program's, and asks for this one action alone.
+        enum class Step { Answer, Lift, Commit, DownloadComplete, DocumentComplete, FollowUp, Discard, Done };
+        LoadEnd(LoadSequence &sequence, Step first, Action answer, bool reachedNoServer);
+        Action take(Step step);
+
+        LoadSequence &m_sequence;
+        Step m_step;
+        Action m_answer;
+        bool m_reachedNoServer;
+        bool m_blankPageDone = false;
+        bool m_reloadAfresh = false;
     };
 
     State state() const { return m_state; }
@@ -71,9 +96,6 @@ public:
     bool blankStandsIn() const;
     // The engine loads a page for no one: it reports nothing of it.
     bool preparing() const { return m_state == State::Preparing || m_state == State::PreparingAsked; }
-    bool discardPending() const { return m_discardWhenLoaded; }
-    // A page with no committed document since its load started.
-    bool uncommitted() const { return !m_committedSinceStart; }
 
     void setLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
 
@@ -94,9 +116,9 @@ public:
     // The engine's reports.
     bool loadStarted();
     void documentCommitted(bool blank);
-    Action loadFinished(bool engineShowsBlank);
-    Completion complete();
-    Action afterComplete(const Completion &completion) const;
+    // `reachedNoServer`: the window shows the program's failure page, so no
+    // document of the page's completes.
+    [[nodiscard]] LoadEnd loadFinished(bool engineShowsBlank, bool reachedNoServer = false);
     Action scriptsRan() { return takeWaiting(); }
     // The page's process ended: `crashed` when not at the program's wish.
     Action rendererGone(bool crashed);

@@ -326,27 +326,34 @@ void WebBrowser::revive(int status)
     QTimer::singleShot(0, this, [this] { m_page->triggerAction(QWebEnginePage::Reload); });
 }
 
-// A load that found no server ends as any other for the sequence, but the
-// window's page is the program's failure page: no document of the page's
-// completes.
+// The sequence gives the load's end a step at a time: a step's handlers may
+// navigate, and the next step depends on what they did.
 void WebBrowser::handleLoadFinished(bool reachedNoServer)
 {
-    if (const LoadSequence::Action action = m_sequence.loadFinished(m_loads.engineShowsBlank());
-        action != LoadSequence::Action::RaiseComplete) {
-        m_loads.perform(action);
-        return;
+    using Action = LoadSequence::Action;
+    LoadSequence::LoadEnd end = m_sequence.loadFinished(m_loads.engineShowsBlank(), reachedNoServer);
+    for (Action action = end.next(); action != Action::None; action = end.next()) {
+        switch (action) {
+        case Action::LiftRestartNotice:
+            if (m_restartNotice)
+                m_restartNotice->lift(LocationURL());
+            break;
+        case Action::CommitDocument:
+        case Action::CommitQuietly:
+            commitDocument(true, LocationURL(), action == Action::CommitDocument);
+            break;
+        case Action::RaiseDownloadComplete:
+            emit DownloadComplete();
+            break;
+        case Action::RaiseDocumentComplete:
+            emit DocumentComplete(true, LocationURL());
+            break;
+        case Action::DiscardAgain:
+            discard();
+            break;
+        default:
+            m_loads.perform(action);
+            break;
+        }
     }
-    if (m_restartNotice)
-        m_restartNotice->lift(LocationURL());
-    // Pages where the frame script does not run (the engine's error pages)
-    // still complete their navigation.
-    if (m_sequence.uncommitted())
-        commitDocument(true, LocationURL(), !reachedNoServer);
-    const LoadSequence::Completion completion = m_sequence.complete();
-    emit DownloadComplete();
-    if (!reachedNoServer)
-        emit DocumentComplete(true, LocationURL());
-    m_loads.perform(m_sequence.afterComplete(completion));
-    if (m_sequence.discardPending())
-        discard();
 }

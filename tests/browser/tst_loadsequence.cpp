@@ -30,12 +30,22 @@ QString actionName(Action action)
         return "stopEngine";
     case Action::ReloadBypassingCache:
         return "reloadBypassingCache";
-    case Action::RaiseComplete:
-        return "complete";
     case Action::DiscardPage:
         return "discard";
     case Action::Revive:
         return "revive";
+    case Action::LiftRestartNotice:
+        return "lift";
+    case Action::CommitDocument:
+        return "commit";
+    case Action::CommitQuietly:
+        return "commitQuietly";
+    case Action::RaiseDownloadComplete:
+        return "downloadComplete";
+    case Action::RaiseDocumentComplete:
+        return "documentComplete";
+    case Action::DiscardAgain:
+        return "discardAgain";
     }
     return "?";
 }
@@ -61,12 +71,17 @@ QString stateName(State state)
     return "?";
 }
 
-// Feeds one event, in the order the browser control feeds a load's end: its
-// completion, then what is left once it is reported. Returns the answers.
+// Feeds one event and returns the answers. A load's end ("finished", or
+// "noServer" for one that found no server) answers with its steps, each
+// carried out as the control does; "finished>step:event" feeds `event` as a
+// handler would while `step` is carried out, its answers in brackets.
 QString feed(LoadSequence &sequence, const QString &event)
 {
-    const bool blank = event.endsWith("@blank");
-    const QString name = event.section('@', 0, 0);
+    const QString own = event.section('>', 0, 0);
+    const QString handlerStep = event.section('>', 1).section(':', 0, 0);
+    const QString handlerEvent = event.section('>', 1).section(':', 1);
+    const bool blank = own.endsWith("@blank");
+    const QString name = own.section('@', 0, 0);
     if (name == "lazy") {
         sequence.setLazyBlankPage(true);
         return "-";
@@ -99,17 +114,20 @@ QString feed(LoadSequence &sequence, const QString &event)
         return actionName(sequence.scriptsRan());
     if (name == "crashed" || name == "ended")
         return actionName(sequence.rendererGone(name == "crashed"));
-    if (name == "finished") {
-        const Action action = sequence.loadFinished(blank);
-        if (action != Action::RaiseComplete)
-            return actionName(action);
-        QString answer = sequence.uncommitted() ? "commit+complete" : "complete";
-        if (sequence.uncommitted())
-            sequence.documentCommitted(blank);
-        answer += "+" + actionName(sequence.afterComplete(sequence.complete()));
-        if (sequence.discardPending())
-            answer += "+discardAgain";
-        return answer;
+    if (name == "finished" || name == "noServer") {
+        LoadSequence::LoadEnd end = sequence.loadFinished(blank, name == "noServer");
+        QStringList steps;
+        for (Action action = end.next(); action != Action::None; action = end.next()) {
+            QString step = actionName(action);
+            if (action == Action::CommitDocument || action == Action::CommitQuietly)
+                sequence.documentCommitted(blank);
+            if (action == Action::DiscardAgain)
+                step += "(" + actionName(sequence.discard(blank)) + ")";
+            if (step == handlerStep)
+                step += "(" + feed(sequence, handlerEvent) + ")";
+            steps << step;
+        }
+        return steps.isEmpty() ? "-" : steps.join('+');
     }
     QTest::qFail(qPrintable("unknown event " + event), __FILE__, __LINE__);
     return {};
@@ -137,11 +155,15 @@ private slots:
 
         QTest::newRow("nothing yet") << QStringList{} << QStringList{} << "Empty" << 0 << false << false;
         QTest::newRow("a page loads") << QStringList{"page", "started", "committed", "finished"}
-                                      << QStringList{"load", "begin", "-", "complete+-"} << "Page" << 4 << false
-                                      << false;
+                                      << QStringList{"load", "begin", "-", "lift+downloadComplete+documentComplete"}
+                                      << "Page" << 4 << false << false;
         QTest::newRow("an error page completes without a committed document")
-            << QStringList{"page", "started", "finished"} << QStringList{"load", "begin", "commit+complete+-"} << "Page"
-            << 4 << false << false;
+            << QStringList{"page", "started", "finished"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete"} << "Page" << 4 << false
+            << false;
+        QTest::newRow("a load that found no server completes no document")
+            << QStringList{"page", "started", "noServer"}
+            << QStringList{"load", "begin", "lift+commitQuietly+downloadComplete"} << "Page" << 4 << false << false;
         QTest::newRow("while loading") << QStringList{"page", "started", "committed"}
                                        << QStringList{"load", "begin", "-"} << "Page" << 3 << true << false;
 
@@ -150,21 +172,23 @@ private slots:
                                          << "LazyBlank" << 0 << false << true;
         QTest::newRow("lazy blank page reported")
             << QStringList{"lazy", "blank", "started", "finished"}
-            << QStringList{"-", "completeBlankLater", "begin", "commit+complete+-"} << "LazyBlank" << 4 << false
-            << true;
+            << QStringList{"-", "completeBlankLater", "begin", "lift+commit+downloadComplete+documentComplete"}
+            << "LazyBlank" << 4 << false << true;
         QTest::newRow("a real address after the lazy blank page starts the engine")
             << QStringList{"lazy", "blank", "started", "finished", "page"}
-            << QStringList{"-", "completeBlankLater", "begin", "commit+complete+-", "load"} << "Page" << 4 << false
-            << false;
+            << QStringList{"-", "completeBlankLater", "begin", "lift+commit+downloadComplete+documentComplete", "load"}
+            << "Page" << 4 << false << false;
         QTest::newRow("without the lazy flag the blank page loads on the engine")
             << QStringList{"blank", "started", "committed@blank", "finished@blank"}
-            << QStringList{"load", "begin", "-", "complete+-"} << "Page" << 4 << false << false;
+            << QStringList{"load", "begin", "-", "lift+downloadComplete+documentComplete"} << "Page" << 4 << false
+            << false;
         QTest::newRow("only a lazy blank page can be prepared")
             << QStringList{"page", "prepare"} << QStringList{"load", "-"} << "Page" << 0 << false << false;
 
         // The page process started ahead of the first real address.
         QTest::newRow("preparing") << QStringList{"lazy", "blank", "started", "finished", "prepare"}
-                                   << QStringList{"-", "completeBlankLater", "begin", "commit+complete+-", "loadBlank"}
+                                   << QStringList{"-", "completeBlankLater", "begin",
+                                                  "lift+commit+downloadComplete+documentComplete", "loadBlank"}
                                    << "Preparing" << 4 << false << true;
         QTest::newRow("the prepared page reports nothing")
             << QStringList{"lazy", "blank", "prepare", "started", "finished@blank"}
@@ -200,16 +224,27 @@ private slots:
         // page is on its way waits for it, and for the page's scripts.
         QTest::newRow("a requested blank page loading")
             << QStringList{"page", "started", "finished", "blank"}
-            << QStringList{"load", "begin", "commit+complete+-", "load"} << "LoadingBlank" << 4 << false << false;
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete", "load"} << "LoadingBlank"
+            << 4 << false << false;
         QTest::newRow("an address waits for the requested blank page")
             << QStringList{"blank", "page", "started", "committed@blank", "finished@blank", "scriptsRan"}
-            << QStringList{"load", "hold", "begin", "-", "complete+loadWaitingAfterScripts", "loadWaiting"} << "Page"
-            << 4 << false << false;
+            << QStringList{"load",
+                           "hold",
+                           "begin",
+                           "-",
+                           "lift+downloadComplete+documentComplete+loadWaitingAfterScripts",
+                           "loadWaiting"}
+            << "Page" << 4 << false << false;
+        QTest::newRow("a handler's load goes ahead of the waiting one")
+            << QStringList{"blank", "page", "started", "committed@blank", "finished@blank>downloadComplete:post"}
+            << QStringList{"load", "hold", "begin", "-", "lift+downloadComplete(load)+documentComplete"} << "Page" << 4
+            << false << false;
         QTest::newRow("another blank page replaces the one on its way")
             << QStringList{"blank", "blank"} << QStringList{"load", "load"} << "LoadingBlank" << 0 << false << false;
         QTest::newRow("a blank page completing with nothing waiting")
-            << QStringList{"blank", "started", "finished@blank"} << QStringList{"load", "begin", "commit+complete+-"}
-            << "Page" << 4 << false << false;
+            << QStringList{"blank", "started", "finished@blank"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete"} << "Page" << 4 << false
+            << false;
         QTest::newRow("a blank page the engine dropped is asked for again")
             << QStringList{"page", "started", "blank", "finished"} << QStringList{"load", "begin", "load", "loadBlank"}
             << "LoadingBlank" << 1 << true << false;
@@ -221,33 +256,50 @@ private slots:
             << true << false;
         QTest::newRow("a scripts' answer after the waiting address was stopped")
             << QStringList{"blank", "page", "finished@blank", "stop", "scriptsRan"}
-            << QStringList{"load", "hold", "commit+complete+loadWaitingAfterScripts", "dropWaiting", "-"} << "Page" << 4
-            << false << false;
+            << QStringList{"load", "hold", "lift+commit+downloadComplete+documentComplete+loadWaitingAfterScripts",
+                           "dropWaiting", "-"}
+            << "Page" << 4 << false << false;
 
         // Every file from its server again: a reload past the caches.
         QTest::newRow("afresh: the request, then its reload")
             << QStringList{"afresh", "started", "committed", "finished"}
-            << QStringList{"load", "begin", "-", "complete+reloadBypassingCache"} << "Page" << 4 << false << false;
+            << QStringList{"load", "begin", "-", "lift+downloadComplete+documentComplete+reloadBypassingCache"}
+            << "Page" << 4 << false << false;
         QTest::newRow("afresh once only")
             << QStringList{"afresh", "started", "finished", "started", "finished"}
-            << QStringList{"load", "begin", "commit+complete+reloadBypassingCache", "begin", "commit+complete+-"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete+reloadBypassingCache",
+                           "begin", "lift+commit+downloadComplete+documentComplete"}
             << "Page" << 4 << false << false;
         QTest::newRow("afresh, then a plain load")
             << QStringList{"afresh", "page", "started", "finished"}
-            << QStringList{"load", "load", "begin", "commit+complete+-"} << "Page" << 4 << false << false;
+            << QStringList{"load", "load", "begin", "lift+commit+downloadComplete+documentComplete"} << "Page" << 4
+            << false << false;
 
         // Discarding a page the program will not show again.
         QTest::newRow("a loaded page is discarded at once")
             << QStringList{"page", "started", "finished", "discard"}
-            << QStringList{"load", "begin", "commit+complete+-", "discard"} << "Page" << 4 << false << false;
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete", "discard"} << "Page" << 4
+            << false << false;
         QTest::newRow("a loading page is discarded once loaded")
             << QStringList{"page", "started", "discard", "finished"}
-            << QStringList{"load", "begin", "-", "commit+complete+-+discardAgain"} << "Page" << 4 << false << false;
+            << QStringList{"load", "begin", "-", "lift+commit+downloadComplete+documentComplete+discardAgain(discard)"}
+            << "Page" << 4 << false << false;
         QTest::newRow("a blank page not begun is discarded once loaded")
             << QStringList{"page",    "started", "finished",        "blank",
                            "discard", "started", "committed@blank", "finished@blank"}
-            << QStringList{"load", "begin", "commit+complete+-", "load", "-", "begin", "-", "complete+-+discardAgain"}
+            << QStringList{"load",
+                           "begin",
+                           "lift+commit+downloadComplete+documentComplete",
+                           "load",
+                           "-",
+                           "begin",
+                           "-",
+                           "lift+downloadComplete+documentComplete+discardAgain(discard)"}
             << "Page" << 4 << false << false;
+        QTest::newRow("a page loaded for discarding waits for the blank page a handler asks for")
+            << QStringList{"page", "started", "discard", "finished>documentComplete:blank"}
+            << QStringList{"load", "begin", "-", "lift+commit+downloadComplete+documentComplete(load)+discardAgain(-)"}
+            << "LoadingBlank" << 4 << false << false;
         QTest::newRow("a blank page the engine shows is discarded at once")
             << QStringList{"blank", "discard@blank"} << QStringList{"load", "discard"} << "LoadingBlank" << 0 << false
             << false;
