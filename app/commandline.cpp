@@ -19,7 +19,7 @@ constexpr const char *help = "Usage: veldmoor [--help | --version]\n"
 
 } // namespace
 
-std::optional<int> answerCommandLine(int argc, char **argv)
+std::optional<int> answerCommandLine(int argc, char **argv, std::int32_t channel)
 {
     const auto is = [&](int i, const char *option) { return std::strcmp(argv[i], option) == 0; };
     if (argc == 1 || (argc == 3 && is(1, "-session")))
@@ -30,7 +30,7 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     }
     if (argc == 2 && is(1, "--version")) {
         // Qt's and the engine's as loaded: what a report of a fault needs beside the program's own.
-        std::printf("veldmoor %s, channel %d\nQt %s, Qt WebEngine %s (Chromium %s)\n", VELDMOOR_VERSION, CHANNEL_ID,
+        std::printf("veldmoor %s, channel %d\nQt %s, Qt WebEngine %s (Chromium %s)\n", VELDMOOR_VERSION, int(channel),
                     qVersion(), qWebEngineVersion(), qWebEngineChromiumVersion());
         return 0;
     }

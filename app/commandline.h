@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 // The program's command line, answered before anything of Qt's starts and so
@@ -11,4 +12,5 @@
 
 // The status to end the program with once its command line is answered; none
 // when it is to start.
-std::optional<int> answerCommandLine(int argc, char **argv);
+// `channel` is the build's, for --version.
+std::optional<int> answerCommandLine(int argc, char **argv, std::int32_t channel);

@@ -8,9 +8,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdint>
 #include <exception>
 
+#ifndef CHANNEL_ID
+#error "CHANNEL_ID: the build's partner channel number must be defined"
+#endif
+
 namespace {
+
+// The build's partner channel: read here only, and handed to what needs it.
+constexpr std::int32_t kBuildChannel = CHANNEL_ID;
 
 void showStartupError(const QString &message)
 {
@@ -22,13 +30,13 @@ void showStartupError(const QString &message)
 
 int main(int argc, char **argv)
 {
-    if (const auto status = answerCommandLine(argc, argv))
+    if (const auto status = answerCommandLine(argc, argv, kBuildChannel))
         return *status;
-    const auto app = startProgram(argv);
+    const auto app = startProgram(argv, kBuildChannel);
     try {
         // Declared before the windows so that it outlives them: its end flushes the cookies.
         BrowserProfile profile;
-        TForm1 launcher(profile);
+        TForm1 launcher(profile, kBuildChannel);
         TForm3 cacheDialog(profile.profile());
         TForm2 gameWindow(profile);
         launcher.setGameWindow(&gameWindow);

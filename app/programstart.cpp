@@ -16,12 +16,12 @@
 namespace {
 
 // What support asks first: which program, on which system, draws how.
-void logStart()
+void logStart(std::int32_t channel)
 {
     qInfo().noquote() << QStringLiteral("Veldmoor %1, channel %2, Qt %3, engine %4 (Chromium %5), window system %6, "
                                         "drawing %7")
                              .arg(QStringLiteral(VELDMOOR_VERSION))
-                             .arg(CHANNEL_ID)
+                             .arg(channel)
                              .arg(QLatin1String(qVersion()), QLatin1String(qWebEngineVersion()),
                                   QLatin1String(qWebEngineChromiumVersion()), QGuiApplication::platformName(),
                                   drawingPath(QQuickWindow::graphicsApi() == QSGRendererInterface::Software,
@@ -30,7 +30,7 @@ void logStart()
 
 } // namespace
 
-std::unique_ptr<QApplication> startProgram(char **argv)
+std::unique_ptr<QApplication> startProgram(char **argv, std::int32_t channel)
 {
     returnFreedBlocksPromptly();
     QCoreApplication::setApplicationName(QStringLiteral("veldmoor"));
@@ -53,7 +53,7 @@ std::unique_ptr<QApplication> startProgram(char **argv)
     static int argc = 1;
     auto app = std::make_unique<QApplication>(argc, argv);
     installQtTranslations();
-    logStart();
+    logStart(channel);
     // A steady text caret: a blinking one has the engine redraw the page twice
     // a second, which was all a launcher left open on its login page cost.
     // The engine takes the setting when it makes a page, so it is set first.

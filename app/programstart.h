@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <cstdint>
 #include <memory>
 
 // The program's start, up to its windows, in the one order its steps need:
@@ -15,4 +16,5 @@
 // own before, answerCommandLine): argv[0] only names the program. Without a
 // window system to show windows on it says so and ends the process with
 // status 1. Call in main before anything of Qt's, once.
-std::unique_ptr<QApplication> startProgram(char **argv);
+// `channel` is the one the process runs, for the log's start line.
+std::unique_ptr<QApplication> startProgram(char **argv, std::int32_t channel);

@@ -20,10 +20,6 @@ struct NavigationRequest;
 class BrowserProfile;
 class WebBrowser;
 
-#ifndef CHANNEL_ID
-#error "CHANNEL_ID: the build's partner channel number must be defined"
-#endif
-
 // Process-wide state, set by the launcher's constructor.
 extern std::int32_t ChannelId;    // the build's partner channel; 0 is the test mode
 extern bool LoadingNoticePending; // the first blank page still needs its loading notice
@@ -36,8 +32,8 @@ class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    // The channel is a constant of the build; tests pass others.
-    explicit TForm1(BrowserProfile &profile, std::int32_t channel = CHANNEL_ID, QWidget *parent = nullptr);
+    // The channel is the build's (main reads it); tests pass others.
+    TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent = nullptr);
 
     // The game window that the login page hands over to; set before the
     // launcher is shown.

@@ -23,13 +23,13 @@ int main(int argc, char **argv)
 {
     QTemporaryDir scratch;
     prepareTestHome(scratch);
-    const auto app = startProgram(argv);
     if (argc != 3 && !(argc == 4 && QByteArray(argv[1]) == "launcher"))
         return 2;
+    const bool inLauncher = QByteArray(argv[1]) == "launcher";
+    const auto app = startProgram(argv, inLauncher ? 0 : QByteArray(argv[1]).toInt());
     int code;
     {
         BrowserProfile profile;
-        const bool inLauncher = QByteArray(argv[1]) == "launcher";
         TForm2 form(profile);
         // Made only when asked for: the launcher filters the program's input until the hand-over.
         std::optional<TForm1> launcher;

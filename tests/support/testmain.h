@@ -53,7 +53,7 @@ inline BrowserProfile &TestProfile()
     {                                                                                                                  \
         QTemporaryDir scratch;                                                                                         \
         prepareTestHome(scratch);                                                                                      \
-        const auto app = startProgram(argv);                                                                           \
+        const auto app = startProgram(argv, 0);                                                                        \
         int result;                                                                                                    \
         {                                                                                                              \
             BrowserProfile profile;                                                                                    \

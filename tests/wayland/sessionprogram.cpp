@@ -25,7 +25,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir scratch;
     prepareTestHome(scratch);
-    const auto app = startProgram(argv);
+    const auto app = startProgram(argv, 0);
     if (argc != 2)
         return 2;
     int code;
