@@ -34,8 +34,9 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::newRow("--version") << QStringList{"--version"} << "" << 0
-                                   << QStringLiteral("^veldmoor %1, channel %2\nQt 6\\.[0-9.]+, Qt WebEngine 6\\.[0-9.]+ "
-                                                     "\\(Chromium [0-9.]+\\)\n$")
+                                   << QStringLiteral(
+                                          "^veldmoor %1, channel %2\nQt 6\\.[0-9.]+, Qt WebEngine 6\\.[0-9.]+ "
+                                          "\\(Chromium [0-9.]+\\)\n$")
                                           .arg(QRegularExpression::escape(VELDMOOR_VERSION))
                                           .arg(CHANNEL_ID)
                                    << "^$";

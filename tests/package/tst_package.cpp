@@ -18,8 +18,7 @@ private slots:
         QTemporaryDir out;
         QProcess cpack;
         cpack.setProcessChannelMode(QProcess::MergedChannels);
-        cpack.start(QStringLiteral(CPACK),
-                    {"-G", "DEB", "--config", BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
+        cpack.start(QStringLiteral(CPACK), {"-G", "DEB", "--config", BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
         QVERIFY(cpack.waitForFinished(300000));
         const QString made = QString::fromUtf8(cpack.readAll());
         QVERIFY2(cpack.exitStatus() == QProcess::NormalExit && cpack.exitCode() == 0, qPrintable(made));
