@@ -118,7 +118,7 @@ void TForm2::buildMenus()
     for (QAction *action : {N1, N2})
         action->setShortcutContext(Qt::WidgetShortcut);
 
-    m_tray = new GameTray(this);
+    m_tray = new GameTray(this, WebBrowser1->view());
     PopupMenu2 = m_tray->menu();
     N6 = m_tray->exitItem();
     N7 = m_tray->openItem();

@@ -6,10 +6,30 @@
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWebEngineView>
 #include <QWidget>
 
-GameTray::GameTray(QWidget *window) : QObject(window), m_window(window)
+namespace {
+
+// How long the view may be still before the window goes, and how long at most
+// the window stays after the key.
+constexpr int kDrawnQuietMs = 50;
+constexpr int kHideAtTheLatestMs = 300;
+
+} // namespace
+
+GameTray::GameTray(QWidget *window, QWebEngineView *view) : QObject(window), m_window(window), m_view(view)
 {
+    m_drawnQuiet.setSingleShot(true);
+    m_drawnQuiet.setInterval(kDrawnQuietMs);
+    m_hideAtTheLatest.setSingleShot(true);
+    m_hideAtTheLatest.setInterval(kHideAtTheLatestMs);
+    for (QTimer *timer : {&m_drawnQuiet, &m_hideAtTheLatest})
+        connect(timer, &QTimer::timeout, this, [this] {
+            cancelHiding();
+            m_window->hide();
+        });
+
     m_menu = new QMenu(window);
     m_exit = m_menu->addAction(QStringLiteral("退出"));
     m_open = m_menu->addAction(QStringLiteral("打开"), this, &GameTray::RestoreFromTray);
@@ -25,11 +45,17 @@ GameTray::GameTray(QWidget *window) : QObject(window), m_window(window)
 
 void GameTray::hideOrShow()
 {
+    // The key again before the window went: it stays.
+    if (m_hideAtTheLatest.isActive()) {
+        cancelHiding();
+        RestoreFromTray();
+        return;
+    }
     switch (hideShowStepFor(QSystemTrayIcon::isSystemTrayAvailable(), m_window->isVisible(), m_window->isMinimized())) {
     case HideShowStep::HideToTray:
         setSilenced(true);
         m_icon->show();
-        m_window->hide();
+        hideWhenDrawn();
         break;
     case HideShowStep::RestoreFromTray:
         RestoreFromTray();
@@ -47,6 +73,7 @@ void GameTray::hideOrShow()
 
 void GameTray::RestoreFromTray()
 {
+    m_view->page()->setVisible(true);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -54,8 +81,37 @@ void GameTray::RestoreFromTray()
     setSilenced(false);
 }
 
-bool GameTray::eventFilter(QObject *, QEvent *event)
+// The engine's display compositor waits for the window to draw the last
+// frame it sent; a window hidden before that leaves it ticking at 60 Hz for
+// as long as the game stays hidden. The page is told first, so the view draws
+// that frame and the compositor goes idle, and the window goes once the view
+// has stopped drawing. The page keeps running: only its drawing stops, as it
+// would with the window hidden at once.
+void GameTray::hideWhenDrawn()
 {
+    m_view->page()->setVisible(false);
+    m_drawing = m_view->focusProxy();
+    if (m_drawing)
+        m_drawing->installEventFilter(this);
+    m_drawnQuiet.start();
+    m_hideAtTheLatest.start();
+}
+
+void GameTray::cancelHiding()
+{
+    m_drawnQuiet.stop();
+    m_hideAtTheLatest.stop();
+    if (m_drawing)
+        m_drawing->removeEventFilter(this);
+}
+
+bool GameTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_drawing) {
+        if (event->type() == QEvent::Paint && m_drawnQuiet.isActive())
+            m_drawnQuiet.start();
+        return false;
+    }
     // A minimised window may come back through the taskbar, without hideOrShow.
     if (event->type() == QEvent::WindowStateChange && !m_window->isMinimized())
         setSilenced(false);

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class QWebEngineView;
 class QWidget;
 
 // The icon shows only while the window is hidden to it. Where the desktop has
@@ -15,7 +18,8 @@ class GameTray : public QObject
 {
     Q_OBJECT
 public:
-    explicit GameTray(QWidget *window);
+    // `view` shows the game's page in the window.
+    GameTray(QWidget *window, QWebEngineView *view);
 
     QSystemTrayIcon *icon() const { return m_icon; } // TrayIcon1
     QMenu *menu() const { return m_menu; }           // PopupMenu2
@@ -39,8 +43,16 @@ protected:
 
 private:
     void setSilenced(bool silenced);
+    void hideWhenDrawn();
+    void cancelHiding();
 
     QWidget *m_window;
+    QWebEngineView *m_view;
+    // Between the key and the window's hiding: the page is hidden first, and
+    // the window goes once the view has stopped drawing.
+    QTimer m_drawnQuiet;
+    QTimer m_hideAtTheLatest;
+    QPointer<QWidget> m_drawing;
     bool m_silenced = false;
     QMenu *m_menu;
     QAction *m_exit;

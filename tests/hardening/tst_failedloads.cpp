@@ -208,7 +208,7 @@ private slots:
         QPushButton *retry = failurePage(browser)->findChild<QPushButton *>();
         retry->setFocus();
         QTest::keyClick(retry, Qt::Key_F9);
-        QVERIFY(!p.game.isVisible());
+        QTRY_VERIFY(!p.game.isVisible());
         p.game.N2->trigger();
         QTRY_VERIFY(p.game.isVisible());
 
