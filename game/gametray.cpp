@@ -4,6 +4,7 @@
 #include "game/gamecommands.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWebEngineView>
@@ -86,9 +87,15 @@ void GameTray::RestoreFromTray()
 // as long as the game stays hidden. The page is told first, so the view draws
 // that frame and the compositor goes idle, and the window goes once the view
 // has stopped drawing. The page keeps running: only its drawing stops, as it
-// would with the window hidden at once.
+// would with the window hidden at once. A hidden page's view shows the page's
+// background only: the game's last picture covers it until the window goes.
 void GameTray::hideWhenDrawn()
 {
+    m_lastPicture = new QLabel(m_view);
+    m_lastPicture->setPixmap(m_view->grab());
+    m_lastPicture->setGeometry(m_view->rect());
+    m_lastPicture->show();
+    m_lastPicture->raise();
     m_view->page()->setVisible(false);
     m_drawing = m_view->focusProxy();
     if (m_drawing)
@@ -103,6 +110,7 @@ void GameTray::cancelHiding()
     m_hideAtTheLatest.stop();
     if (m_drawing)
         m_drawing->removeEventFilter(this);
+    delete m_lastPicture;
 }
 
 bool GameTray::eventFilter(QObject *watched, QEvent *event)

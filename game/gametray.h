@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class QWebEngineView;
@@ -53,6 +54,7 @@ private:
     QTimer m_drawnQuiet;
     QTimer m_hideAtTheLatest;
     QPointer<QWidget> m_drawing;
+    QPointer<QLabel> m_lastPicture;
     bool m_silenced = false;
     QMenu *m_menu;
     QAction *m_exit;
