@@ -21,6 +21,8 @@ public:
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                // The server leaves its connections to whoever takes them.
+                socket->setParent(this);
                 m_player = socket;
                 connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &message) {
                     if (message.startsWith(QLatin1String("ack ")))
