@@ -44,7 +44,8 @@ protected:
 
 private:
     void setSilenced(bool silenced);
-    void hideWhenDrawn();
+    enum class Away { ToTray, Minimized };
+    void goAwayWhenDrawn(Away where);
     void cancelHiding();
 
     QWidget *m_window;
@@ -53,6 +54,7 @@ private:
     // the window goes once the view has stopped drawing.
     QTimer m_drawnQuiet;
     QTimer m_hideAtTheLatest;
+    Away m_goesTo = Away::ToTray;
     QPointer<QWidget> m_drawing;
     QPointer<QLabel> m_lastPicture;
     bool m_silenced = false;

@@ -1,6 +1,7 @@
-// The benchmark's chart as the real bench-chart program draws it from a
-// results file: a bar per result, a whisker where the run kept min–max, text
-// taken as text, and the committed chart in step with its figures.
+// The benchmark's results files as the real programs read them: bench-chart
+// draws a bar per result, a whisker where the run kept min–max, text taken as
+// text, and the committed chart in step with its figures; bench-sides sets
+// two runs side by side with the client's ratio each run kept.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +16,25 @@ struct Drawing {
     int exitCode = -1;
     QByteArray svg, errors;
 };
+
+struct Printed {
+    int exitCode = -1;
+    QByteArray text, errors;
+};
+
+// bench-sides' table of `runs` (LABEL=FILE each), or its errors.
+Printed sideBySide(const QStringList &runs)
+{
+    QProcess sides;
+    sides.start(QStringLiteral(SIDES_PROGRAM), runs);
+    Printed printed;
+    if (!sides.waitForFinished(60000))
+        return printed;
+    printed.exitCode = sides.exitCode();
+    printed.text = sides.readAllStandardOutput();
+    printed.errors = sides.readAllStandardError();
+    return printed;
+}
 
 Drawing draw(const QString &resultsFile, const QString &svgFile)
 {
@@ -62,9 +82,9 @@ class TestBenchChart : public QObject
 
     QTemporaryDir m_dir;
 
-    QString write(const QByteArray &content)
+    QString write(const QByteArray &content, const QString &name = QStringLiteral("results.tsv"))
     {
-        const QString path = m_dir.filePath(QStringLiteral("results.tsv"));
+        const QString path = m_dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
             return {};
@@ -86,6 +106,9 @@ private slots:
         QTest::newRow("a measure per group, shares of a core")
             << head + "CPU\tbare\t%\t3.05\t2\t4\nfps\tbare\tfps\t58.6\t50\t60\nCPU\tveldmoor\t%\t0.15\t0.1\t0.2\n"
             << 3 << 3 << QStringList{"CPU (%)", "fps (fps)", "0.15 % (0.10–0.20)"};
+        QTest::newRow("the ratio kept") << QByteArray("# a run\nmeasure\tprogram\tunit\tmedian\tmin\tmax\tratio\n"
+                                                      "start-up\tveldmoor\tms\t190\t180\t200\t0.95\n")
+                                        << 1 << 1 << QStringList{"190.0 ms (180.0–200.0)"};
         QTest::newRow("markup in names stays text") << head + "<b>&\tx\"</svg>\tms\t1\t\t\n"
                                                     << 1 << 0 << QStringList{"<b>& (ms)", "x\"</svg>"};
     }
@@ -110,7 +133,7 @@ private slots:
         QTest::addColumn<QByteArray>("results");
         QTest::newRow("no results") << QByteArray("# a run\nmeasure\tprogram\tunit\tmedian\tmin\tmax\n");
         QTest::newRow("not a number") << QByteArray("start-up\tbare\tms\tfast\t\t\n");
-        QTest::newRow("too many cells") << QByteArray("start-up\tbare\tms\t1\t1\t1\t1\n");
+        QTest::newRow("too many cells") << QByteArray("start-up\tbare\tms\t1\t1\t1\t1\t1\n");
         QTest::newRow("no median") << QByteArray("start-up\tbare\tms\t\t1\t2\n");
     }
     void refusesMalformedResults()
@@ -119,6 +142,35 @@ private slots:
         const Drawing drawing = draw(write(results), m_dir.filePath(QStringLiteral("refused.svg")));
         QCOMPARE(drawing.exitCode, 1);
         QVERIFY(drawing.errors.startsWith("bench-chart: "));
+    }
+
+    // The client's ratio is the one its run kept (each round against the
+    // bare engine of the same round); a file without one gives the medians'.
+    void setsRunsSideBySide()
+    {
+        const QString kept = write("# kept\nmeasure\tprogram\tunit\tmedian\tmin\tmax\tratio\n"
+                                   "CPU per frame\tbare, software + WebGL\tms\t20\t19\t21\t1\n"
+                                   "CPU per frame\tveldmoor\tms\t19\t18\t20\t0.97\n"
+                                   "CPU per frame\tchromium --app\tms\t4.3\t4\t5\t\n",
+                                   QStringLiteral("kept.tsv"));
+        const QString old = write("# old\nmeasure\tprogram\tunit\tmedian\tmin\tmax\n"
+                                  "CPU per frame\tbare, software + WebGL\tms\t15.8\t15\t16\n"
+                                  "CPU per frame\tveldmoor\tms\t13\t12\t14\n"
+                                  "hidden\tveldmoor\t%\t0.15\t0.1\t0.2\n",
+                                  QStringLiteral("old.tsv"));
+        const Printed table = sideBySide({QStringLiteral("13=") + kept, QStringLiteral("12=") + old});
+        QCOMPARE(table.exitCode, 0);
+        const QList<QByteArray> lines = table.text.trimmed().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QByteArray("| measure | 13: bare | 13: veldmoor | 13: chromium | 13: ratio | 12: bare | "
+                                      "12: veldmoor | 12: chromium | 12: ratio |"));
+        QCOMPARE(lines[2], QByteArray("| CPU per frame | 20.0 ms | 19.0 ms | 4.3 ms | 0.97× | 15.8 ms | 13.0 ms |  | "
+                                      "0.82× (medians) |"));
+        QCOMPARE(lines[3], QByteArray("| hidden |  |  |  |  |  | 0.15 % |  |  |"));
+
+        const Printed refused = sideBySide({QStringLiteral("13") + kept});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY(refused.errors.startsWith("bench-sides: "));
     }
 
     // The README shows docs/benchmark.svg beside a table from docs/benchmark.tsv.

@@ -1,5 +1,6 @@
 // On a desktop without a system tray, hiding to the tray would leave the game
 // window unreachable: F9 minimises it instead, and the taskbar brings it back.
+// The page is told it is hidden, and shown again when the window is back.
 // The test runs the game window on an X server of its own with a window
 // manager and no tray host.
 #include "tests/support/fixtureserver.h"
@@ -28,7 +29,16 @@ private slots:
     void f9MinimisesAndTheTaskbarRestores()
     {
         FixtureServer server;
-        server.page("/game", "<title>Game</title><body>game</body>");
+        server.page("/game", "<title>Game</title><body>game<script>"
+                             "document.addEventListener('visibilitychange', function () {"
+                             " fetch('/seen?' + document.visibilityState); });</script></body>");
+        server.page("/seen", "");
+        const auto seen = [&server] {
+            QStringList states;
+            for (const FixtureServer::Request &request : server.requestsTo("/seen"))
+                states << QString::fromStdString(request.target).section('?', 1);
+            return states;
+        };
 
         QTemporaryFile displayFile;
         QVERIFY(displayFile.open());
@@ -57,6 +67,9 @@ private slots:
         const QString window
             = run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).section('\n', 0, 0);
         QVERIFY(!window.isEmpty());
+        // The page loaded before its window showed.
+        QTRY_VERIFY_WITH_TIMEOUT(seen().endsWith(QStringLiteral("visible")), 10000);
+        const qsizetype shown = seen().size();
         run(env, "xdotool", {"windowactivate", "--sync", window});
         run(env, "xdotool", {"key", "--window", window, "F9"});
         // Minimised, not hidden: the window keeps its taskbar entry.
@@ -64,11 +77,13 @@ private slots:
                                  20000);
         QVERIFY(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("HIDDEN"));
         QVERIFY(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("SKIP_TASKBAR"));
+        QTRY_COMPARE_WITH_TIMEOUT(seen().mid(shown), QStringList{"hidden"}, 10000);
         // The taskbar entry's click.
         run(env, "xdotool", {"windowactivate", "--sync", window});
         QTRY_VERIFY_WITH_TIMEOUT(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"),
                                  20000);
         QVERIFY(!run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(seen().mid(shown), (QStringList{"hidden", "visible"}), 10000);
 
         game.kill();
         game.waitForFinished();

@@ -12,13 +12,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -34,15 +37,81 @@ struct Program {
     bool hides = false; // F9 hides its game window
 };
 
-struct Samples {
-    std::vector<double> startMs, loginRequestMs, loginMiB, gameMiB, loginFramesMiB, gameFramesMiB, handOverMs, paintMs;
-    std::vector<double> loginCpu, gameCpu, hiddenCpu;
+// One run of a program; None where the run did not get that far.
+struct Reading {
+    static constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    double startMs = None, loginRequestMs = None, loginMiB = None, gameMiB = None, loginFramesMiB = None,
+           gameFramesMiB = None, handOverMs = None, paintMs = None;
+    double loginCpu = None, gameCpu = None, hiddenCpu = None;
     // The game page's frames per second while the CPU was measured, and the
     // CPU time each frame took (ms).
-    std::vector<double> gameFps, cpuMsPerFrame;
+    double gameFps = None, cpuMsPerFrame = None;
+    // The lowest of the frame rates 4 s at a time over the same reading.
+    double slowestFps = None;
+    // While the game played: the X server's share of a core (it draws the
+    // program's frames), and what the rest of the machine used beside the
+    // program and the server, the hypervisor's steal included.
+    double gameXServerCpu = None, gameOtherCpu = None;
+};
+
+struct Samples {
+    // A reading per round, in the rounds' order.
+    std::vector<Reading> rounds;
     std::vector<ProcessMemory> lastLogin, lastGame;
     // Each process's share of one core in the last run's readings, in percent.
     std::vector<std::pair<std::string, double>> lastLoginCpu, lastGameCpu, lastHiddenCpu;
+    // The busiest threads of the tree while the game played, in the last run.
+    std::vector<std::pair<std::string, double>> lastGameThreads;
+
+    // The figures of one measure, the rounds without it left out.
+    std::vector<double> values(double Reading::*field) const
+    {
+        std::vector<double> found;
+        for (const Reading &reading : rounds)
+            if (!std::isnan(reading.*field))
+                found.push_back(reading.*field);
+        return found;
+    }
+    // Each round's figure against `base`'s of the same round, where both have one:
+    // programs measured one after the other share the machine's state of the
+    // moment, which moves more between rounds than between two neighbours.
+    std::vector<double> ratios(double Reading::*field, const Samples &base) const
+    {
+        std::vector<double> found;
+        for (size_t i = 0; i < rounds.size() && i < base.rounds.size(); ++i) {
+            const double value = rounds[i].*field, baseline = base.rounds[i].*field;
+            if (!std::isnan(value) && !std::isnan(baseline) && baseline > 0)
+                found.push_back(value / baseline);
+        }
+        return found;
+    }
+};
+
+// What the X server and the rest of the machine use while a program is
+// measured, as shares of one core.
+class MachineReading
+{
+public:
+    explicit MachineReading(pid_t xServer)
+        : m_xServer(xServer), m_started(steady_clock::now()), m_machine(MachineCpuTicks()),
+          m_server(xServer ? ProcessCpuTicks(xServer) : 0)
+    {
+    }
+    // The server's share and the rest's since the start, beside `programPercent`.
+    std::pair<double, double> end(double programPercent) const
+    {
+        const double seconds = duration<double>(steady_clock::now() - m_started).count();
+        const double tick = 100.0 / double(sysconf(_SC_CLK_TCK)) / seconds;
+        const double machine = double(MachineCpuTicks().busy - m_machine.busy) * tick;
+        const double server = m_xServer ? double(ProcessCpuTicks(m_xServer) - m_server) * tick : 0;
+        return {server, std::max(0.0, machine - server - programPercent)};
+    }
+
+private:
+    pid_t m_xServer;
+    steady_clock::time_point m_started;
+    MachineTicks m_machine;
+    long m_server;
 };
 
 struct Options {
@@ -57,6 +126,7 @@ struct Options {
     std::string profileDir;                                    // where the last run's profiles of the game playing go
     std::vector<std::pair<std::string, std::string>> variants; // name, engine flags
     std::vector<std::pair<std::string, std::string>> builds;   // name, another build of the client
+    std::vector<std::string> only;                             // measure only these programs
 };
 
 // The bare program drawing as the client does without a graphics device:
@@ -65,6 +135,14 @@ struct Options {
 const std::string SoftwareBare = "bare, software + WebGL";
 // The same without OpenGL at all: pages get no WebGL.
 const std::string SoftwareOnlyBare = "bare, software";
+
+// What the rest of the machine may use while a program's game plays (the
+// benchmark itself, the window manager, the tray: a few percent) before the
+// run is taken again, in percent of one core.
+const double BusyMachinePercent = 10;
+// A game drawing at 60 frames a second that falls below this for 4 s has not
+// held its frame rate: the machine's limit, not the program's cost.
+const double HeldFrameRate = 57;
 
 double mib(const std::vector<ProcessMemory> &tree)
 {
@@ -90,14 +168,19 @@ std::map<std::string, std::string> homeFor(const std::string &work, const std::s
 }
 
 // The tree's share of one core over `seconds` from now, in percent; each
-// process's share goes to `perProcess` when given.
-double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, double>> *perProcess = nullptr)
+// process's share goes to `perProcess` when given, the busiest threads' to
+// `threads`.
+double measureCpu(pid_t pid, int seconds, std::vector<std::pair<std::string, double>> *perProcess = nullptr,
+                  std::vector<std::pair<std::string, double>> *threads = nullptr)
 {
     const auto started = steady_clock::now();
+    const std::map<pid_t, ThreadTicks> threadsBefore = threads ? TreeThreadTicks(pid) : std::map<pid_t, ThreadTicks>{};
     const std::map<pid_t, long> before = TreeCpuTicks(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const std::map<pid_t, long> after = TreeCpuTicks(pid);
     const double elapsed = duration<double>(steady_clock::now() - started).count();
+    if (threads)
+        *threads = BusiestThreads(threadsBefore, TreeThreadTicks(pid), elapsed, 6);
     if (!perProcess)
         return CpuPercent(before, after, elapsed);
     perProcess->clear();
@@ -158,6 +241,8 @@ bool pressF9(pid_t pid)
 bool measureOnce(BenchSite &site, const Program &program, const std::string &log, int cpuSeconds, Samples *samples,
                  const std::string &profile = {})
 {
+    // tools/with-display names its server.
+    const char *xServer = std::getenv("VELDMOOR_XVFB_PID");
     // The login page asks for the hand-over only once the idle reading is
     // over, with a second to spare for the memory reading before it.
     const auto settle = seconds(3);
@@ -185,31 +270,43 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
             const double gameFrames = TreeFramesKiB(ProcessTree(pid)) / 1024.0;
             complete = true;
             if (samples) {
-                samples->startMs.push_back(duration<double, std::milli>(*loaded - started).count());
+                Reading &reading = samples->rounds.emplace_back();
+                reading.startMs = duration<double, std::milli>(*loaded - started).count();
                 if (const auto requested = site.waitFor("login-request", seconds(0)))
-                    samples->loginRequestMs.push_back(duration<double, std::milli>(*requested - started).count());
-                samples->loginMiB.push_back(mib(login));
-                samples->gameMiB.push_back(mib(game));
-                samples->loginFramesMiB.push_back(loginFrames);
-                samples->gameFramesMiB.push_back(gameFrames);
-                samples->handOverMs.push_back(site.handOverMs());
-                samples->paintMs.push_back(site.paintMs());
+                    reading.loginRequestMs = duration<double, std::milli>(*requested - started).count();
+                reading.loginMiB = mib(login);
+                reading.gameMiB = mib(game);
+                reading.loginFramesMiB = loginFrames;
+                reading.gameFramesMiB = gameFrames;
+                reading.handOverMs = site.handOverMs();
+                reading.paintMs = site.paintMs();
                 samples->lastLogin = login;
                 samples->lastGame = game;
-                samples->loginCpu.push_back(loginCpu);
+                reading.loginCpu = loginCpu;
                 samples->lastLoginCpu = loginCpuPerProcess;
                 const auto playing = BenchSite::Clock::now();
                 std::thread profiling;
                 if (!profile.empty())
                     profiling = recordProfile(profile, cpuSeconds);
-                const double gameCpu = measureCpu(pid, cpuSeconds, &samples->lastGameCpu);
+                const MachineReading machine(xServer ? std::atoi(xServer) : 0);
+                reading.gameCpu = measureCpu(pid, cpuSeconds, &samples->lastGameCpu, &samples->lastGameThreads);
+                std::tie(reading.gameXServerCpu, reading.gameOtherCpu) = machine.end(reading.gameCpu);
                 if (profiling.joinable())
                     profiling.join();
-                samples->gameCpu.push_back(gameCpu);
                 if (const auto fps = site.framesPerSecond(playing, BenchSite::Clock::now()); fps && *fps > 0) {
-                    samples->gameFps.push_back(*fps);
-                    samples->cpuMsPerFrame.push_back(gameCpu * 10 / *fps);
+                    reading.gameFps = *fps;
+                    reading.cpuMsPerFrame = reading.gameCpu * 10 / *fps;
                 }
+                // The frame rate over the reading, 4 s at a time (the page reports every 2 s).
+                std::string rates;
+                for (int k = 0; k + 4 <= cpuSeconds; k += 4) {
+                    const auto fps
+                        = site.framesPerSecond(playing + seconds(k), playing + milliseconds(k * 1000 + 4600));
+                    rates += " " + (fps ? Format(*fps, 0) : std::string("-"));
+                    if (fps && !(*fps >= reading.slowestFps))
+                        reading.slowestFps = *fps;
+                }
+                std::fprintf(stderr, "  frames a second, 4 s at a time:%s\n", rates.c_str());
                 if (program.hides) {
                     // Measured once the page knows it is hidden, as a minimised tab does.
                     if (pressF9(pid) && arrived("game-hidden", seconds(10))) {
@@ -218,7 +315,7 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
                         std::thread hiddenProfiling;
                         if (!profile.empty())
                             hiddenProfiling = recordProfile(profile + ".hidden", cpuSeconds, ProcessTree(pid));
-                        samples->hiddenCpu.push_back(measureCpu(pid, cpuSeconds, &samples->lastHiddenCpu));
+                        reading.hiddenCpu = measureCpu(pid, cpuSeconds, &samples->lastHiddenCpu);
                         if (hiddenProfiling.joinable())
                             hiddenProfiling.join();
                     } else
@@ -227,6 +324,8 @@ bool measureOnce(BenchSite &site, const Program &program, const std::string &log
             }
         }
     }
+    if (samples && !complete)
+        samples->rounds.emplace_back(); // the round's place, with nothing in it
     EndTree(pid);
     return complete;
 }
@@ -302,6 +401,9 @@ Options parse(int argc, char **argv)
         else if (arg == "--variant")
             // NAME=ENGINE FLAGS: the client once more, with these engine flags.
             options.variants.push_back(nameAndValue(arg, value(), "NAME=FLAGS"));
+        else if (arg == "--only")
+            // NAME: only this program (repeated: these), by its name in the table.
+            options.only.push_back(value());
         else if (arg == "--compare")
             // NAME=PATH: another build of the client (before a change, say), measured in the same runs.
             options.builds.push_back(nameAndValue(arg, value(), "NAME=PATH"));
@@ -312,8 +414,8 @@ Options parse(int argc, char **argv)
         throw std::runtime_error("usage: bench-run --client PATH --bare PATH --work DIR [--chromium PATH]"
                                  " [--cache-tool PATH] [--title-tool PATH] [--webgl-scene PATH] [--port N] [--runs N]"
                                  " [--cpu-seconds N] [--results PATH [--run-name TEXT]]"
-                                 " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--no-cache] [--verbose]"
-                                 " [--profile DIR]");
+                                 " [--variant NAME=FLAGS]... [--compare NAME=PATH]... [--only NAME]... [--no-cache]"
+                                 " [--verbose] [--profile DIR]");
     return options;
 }
 
@@ -362,7 +464,17 @@ std::vector<Program> programsOf(const Options &options)
             argv.push_back("--ignore-gpu-blocklist");
         programs.push_back({"chromium --app", argv, homeFor(options.work, "chromium"), game});
     }
-    return programs;
+    if (options.only.empty())
+        return programs;
+    std::vector<Program> chosen;
+    for (const std::string &name : options.only) {
+        const auto named = std::find_if(programs.begin(), programs.end(),
+                                        [&](const Program &program) { return program.name == name; });
+        if (named == programs.end())
+            throw std::runtime_error("--only: no program called \"" + name + "\"");
+        chosen.push_back(*named);
+    }
+    return chosen;
 }
 
 // Lines of numbers from a helper's output.
@@ -401,6 +513,7 @@ int main(int argc, char **argv)
             if (!measureOnce(site, program, log, options.cpuSeconds, nullptr))
                 throw std::runtime_error(program.name + " did not reach the game page; see " + log);
         }
+        int busyRuns = 0; // kept though the machine stayed busy
         // Each round starts with the next program, so that none always follows the same one.
         for (int run = 0; run < options.runs; ++run) {
             for (size_t k = 0; k < programs.size(); ++k) {
@@ -410,58 +523,96 @@ int main(int argc, char **argv)
                 std::string profile;
                 if (!options.profileDir.empty() && run + 1 == options.runs)
                     profile = (fs::path(options.profileDir) / (fileNameOf(program.name) + ".perf")).string();
-                if (!measureOnce(site, program, log, options.cpuSeconds, &samples[program.name], profile))
-                    std::fprintf(stderr, "  %s missed a step; run left out\n", program.name.c_str());
+                Samples &taken = samples[program.name];
+                // A run during which the rest of the machine was busy is taken again, twice at most
+                // (perf, recording, is that rest itself).
+                for (int attempt = 1;; ++attempt) {
+                    if (!measureOnce(site, program, log, options.cpuSeconds, &taken, profile)) {
+                        std::fprintf(stderr, "  %s missed a step; run left out\n", program.name.c_str());
+                        break;
+                    }
+                    const Reading &reading = taken.rounds.back();
+                    if (!std::isnan(reading.cpuMsPerFrame))
+                        std::fprintf(stderr,
+                                     "  %.1f ms a frame at %.1f fps; first paint after %.0f ms; X server %.1f %%,"
+                                     " the rest of the machine %.1f %%\n",
+                                     reading.cpuMsPerFrame, reading.gameFps, reading.paintMs, reading.gameXServerCpu,
+                                     reading.gameOtherCpu);
+                    if (!profile.empty() || !(reading.gameOtherCpu > BusyMachinePercent))
+                        break;
+                    if (attempt == 3) {
+                        ++busyRuns;
+                        break;
+                    }
+                    std::fprintf(stderr, "  the rest of the machine was busy: the run is taken again\n");
+                    taken.rounds.pop_back();
+                }
             }
         }
 
         Table table;
         std::vector<Result> results;
         const auto add = [&](const std::string &measure, const std::string &program, const std::vector<double> &values,
-                             const std::string &unit, const std::vector<double> &base, double target) {
-            table.add(measure, program, values, unit, base, target);
-            if (const auto result = Summarise(measure, program, unit, values))
+                             const std::string &unit, const std::vector<double> &ratios, double target) {
+            table.add(measure, program, values, unit, ratios, target);
+            if (const auto result = Summarise(measure, program, unit, values, ratios))
                 results.push_back(*result);
         };
-        const auto rows
-            = [&](const std::string &measure, std::vector<double> Samples::*field, const char *unit, double target) {
-                  const std::vector<double> &base = samples[SoftwareBare].*field;
-                  for (const Program &program : programs)
-                      add(measure, program.name, samples[program.name].*field, unit, base,
-                          program.name == SoftwareBare ? 0 : target);
-              };
-        // A limit of its own, not a ratio: a share of one core.
-        const auto limit = [&](const std::string &measure, std::vector<double> Samples::*field, double percent) {
+        const auto rows = [&](const std::string &measure, double Reading::*field, const char *unit, double target) {
+            const Samples &base = samples[SoftwareBare];
             for (const Program &program : programs) {
-                const std::vector<double> &values = samples[program.name].*field;
+                const Samples &taken = samples[program.name];
+                add(measure, program.name, taken.values(field), unit, taken.ratios(field, base),
+                    program.name == SoftwareBare ? 0 : target);
+            }
+        };
+        // A limit of its own, not a ratio: a share of one core.
+        const auto limit = [&](const std::string &measure, double Reading::*field, double percent) {
+            for (const Program &program : programs) {
+                const std::vector<double> values = samples[program.name].values(field);
                 if (program.hides && !values.empty())
                     table.note(measure, program.name + ": " + (Median(values) <= percent ? "ok" : "MISSES") + " ≤ "
                                             + Format(percent, 1) + " % of one core");
             }
         };
         // Where start-up goes: up to the login page's request, then the page itself.
-        rows("start-up to login page request", &Samples::loginRequestMs, "ms", 0);
-        rows("start-up to login page loaded", &Samples::startMs, "ms", 1.05);
-        rows("memory (PSS, tree) at login", &Samples::loginMiB, "MiB", 1.00);
-        rows("memory (PSS, tree) in game", &Samples::gameMiB, "MiB", 1.00);
+        rows("start-up to login page request", &Reading::loginRequestMs, "ms", 0);
+        rows("start-up to login page loaded", &Reading::startMs, "ms", 1.05);
+        rows("memory (PSS, tree) at login", &Reading::loginMiB, "MiB", 1.00);
+        rows("memory (PSS, tree) in game", &Reading::gameMiB, "MiB", 1.00);
         // Other programs on the machine mapping the same libraries lower PSS; frame counts do not move.
         if (geteuid() == 0) {
-            rows("memory (own frames) at login", &Samples::loginFramesMiB, "MiB", 1.00);
-            rows("memory (own frames) in game", &Samples::gameFramesMiB, "MiB", 1.00);
+            rows("memory (own frames) at login", &Reading::loginFramesMiB, "MiB", 1.00);
+            rows("memory (own frames) in game", &Reading::gameFramesMiB, "MiB", 1.00);
         }
-        rows("navigation to game request", &Samples::handOverMs, "ms", 1.10);
-        rows("navigation to game page's first paint", &Samples::paintMs, "ms", 1.10);
+        rows("navigation to game request", &Reading::handOverMs, "ms", 1.10);
+        rows("navigation to game page's first paint", &Reading::paintMs, "ms", 1.10);
         const std::string window = std::to_string(options.cpuSeconds) + " s";
-        rows("CPU, login page idle, " + window, &Samples::loginCpu, "%", 0);
-        limit("CPU, login page idle, " + window, &Samples::loginCpu, 0.5);
-        rows("CPU, game playing, " + window, &Samples::gameCpu, "%", 1.05);
-        rows("frames per second, game playing", &Samples::gameFps, "fps", 0);
-        rows("CPU per frame, game playing", &Samples::cpuMsPerFrame, "ms", 1.00);
+        rows("CPU, login page idle, " + window, &Reading::loginCpu, "%", 0);
+        limit("CPU, login page idle, " + window, &Reading::loginCpu, 0.5);
+        rows("CPU, game playing, " + window, &Reading::gameCpu, "%", 1.05);
+        rows("frames per second, game playing", &Reading::gameFps, "fps", 0);
+        rows("frames per second, slowest 4 s of the game playing", &Reading::slowestFps, "fps", 0);
+        for (const Program &program : programs) {
+            const std::vector<double> slowest = samples[program.name].values(&Reading::slowestFps);
+            if (!slowest.empty() && *std::min_element(slowest.begin(), slowest.end()) < HeldFrameRate)
+                table.note("frames per second, slowest 4 s of the game playing",
+                           program.name + ": fell below " + Format(HeldFrameRate, 0)
+                               + " fps: the CPU a frame swings with the frame rate (a smaller --screen holds it)");
+        }
+        rows("CPU per frame, game playing", &Reading::cpuMsPerFrame, "ms", 1.00);
+        rows("CPU of the X server, game playing", &Reading::gameXServerCpu, "%", 0);
+        rows("CPU of the rest of the machine, game playing", &Reading::gameOtherCpu, "%", 0);
+        if (busyRuns > 0)
+            table.note("CPU of the rest of the machine, game playing",
+                       std::to_string(busyRuns) + " runs kept with the rest of the machine above "
+                           + Format(BusyMachinePercent, 0) + " % of one core three times: a busy machine");
         // The bare programs have no F9.
         for (const Program &program : programs)
             if (program.hides)
-                add("CPU, game hidden with F9, " + window, program.name, samples[program.name].hiddenCpu, "%", {}, 0);
-        limit("CPU, game hidden with F9, " + window, &Samples::hiddenCpu, 0.5);
+                add("CPU, game hidden with F9, " + window, program.name,
+                    samples[program.name].values(&Reading::hiddenCpu), "%", {}, 0);
+        limit("CPU, game hidden with F9, " + window, &Reading::hiddenCpu, 0.5);
 
         if (!options.results.empty()) {
             std::ofstream out(options.results);
@@ -483,8 +634,12 @@ int main(int argc, char **argv)
             double firstPerEntry = 0;
             for (const auto &[count, times] : byCount) {
                 const std::string measure = "cache clean, " + std::to_string(count) + " entries";
-                table.add(measure, "rm -rf", times.first, "ms", times.first, 0);
-                table.add(measure, "DeleteIECache", times.second, "ms", times.first, 2.0);
+                std::vector<double> ratios;
+                for (size_t i = 0; i < times.first.size(); ++i)
+                    if (times.first[i] > 0)
+                        ratios.push_back(times.second[i] / times.first[i]);
+                table.add(measure, "rm -rf", times.first, "ms", std::vector<double>(times.first.size(), 1.0), 0);
+                table.add(measure, "DeleteIECache", times.second, "ms", ratios, 2.0);
                 const double perEntry = Median(times.second) / count;
                 if (firstPerEntry == 0)
                     firstPerEntry = perEntry;
@@ -514,11 +669,22 @@ int main(int argc, char **argv)
                                   : "NO"));
         }
 
-        std::printf("%d runs each, alternating; ratio = median / the median of \"%s\" measured in this run"
-                    " (\"bare\": its default rendering); CPU in %% of one core, whole process tree; game page: %s\n",
+        std::printf("%d runs each, alternating; ratio = the median over the rounds of each round's figure against"
+                    " \"%s\"'s in the same round (\"bare\": its default rendering); CPU in %% of one core, whole"
+                    " process tree; game page: %s, the same frames in every program\n",
                     options.runs, SoftwareBare.c_str(),
                     options.pixiScript.empty() ? "the demo game" : "a fixed PixiJS WebGL scene");
         table.print(std::cout);
+        std::printf("busiest threads while the game played, last run (%% of one core)\n");
+        for (const Program &program : programs) {
+            std::printf("  %s:", program.name.c_str());
+            const char *separator = " ";
+            for (const auto &[thread, share] : samples[program.name].lastGameThreads) {
+                std::printf("%s%s %.1f", separator, thread.c_str(), share);
+                separator = ", ";
+            }
+            std::printf("\n");
+        }
         if (options.verbose)
             for (const Program &program : programs) {
                 std::printf("%s, last run, PSS and CPU per process\n", program.name.c_str());

@@ -92,6 +92,24 @@ std::string BenchPageScript(const std::string &page, const std::string &link, st
            + " })();</script>";
 }
 
+std::string WithFixedGame(std::string html)
+{
+    // Math.random is xorshift32 from a fixed seed, and an animation callback
+    // is told the time of its frame's number at 60 a second, not the clock's:
+    // a game that moves by the time between frames then draws the same
+    // frames in every program, however fast each draws them.
+    const std::string script
+        = "<script>(function () { var state = 2463534242; Math.random = function () {"
+          " state ^= state << 13; state ^= state >>> 17; state ^= state << 5;"
+          " return (state >>> 0) / 4294967296; };"
+          " var request = window.requestAnimationFrame.bind(window), frame = 0, lastTime = -1;"
+          " window.requestAnimationFrame = function (callback) { return request(function (time) {"
+          " if (time !== lastTime) { lastTime = time; frame++; } callback(frame * 1000 / 60); }); }; })();</script>";
+    const size_t first = html.find("<script");
+    html.insert(first == std::string::npos ? 0 : first, script);
+    return html;
+}
+
 std::string WithScript(std::string html, const std::string &script)
 {
     const size_t end = html.rfind("</body>");
@@ -115,9 +133,11 @@ BenchSite::BenchSite(int port, const std::string &pixiScript) : m_port(port)
                 hold = m_hold;
             }
             response.set_header("Cache-Control", "no-store");
-            const std::string html = name == "game" && !webglScene.empty()
-                                         ? webglScene
-                                         : FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}});
+            std::string html = name == "game" && !webglScene.empty()
+                                   ? webglScene
+                                   : FillTemplate(EmbeddedPage(file), {{"PLAYER", "Guest"}});
+            if (name == "game")
+                html = WithFixedGame(html);
             response.set_content(WithScript(html, BenchPageScript(name, link, hold)), "text/html; charset=utf-8");
         };
     };

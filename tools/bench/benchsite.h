@@ -17,8 +17,9 @@
 // benchmark releases it (and not before a hold the benchmark sets), navigates
 // to the link it is given with the moment of that navigation in the address.
 // The game page reports its first painted frame after load, each change of
-// its visibility and, while shown, the animation frames it has drawn. Everything is timed on arrival here, but for the
-// navigation and the paint, which the pages time.
+// its visibility and, while shown, the animation frames it has drawn; it
+// draws the same frames in every program (WithFixedGame). Everything is timed
+// on arrival here, but for the navigation and the paint, which the pages time.
 class BenchSite
 {
 public:
@@ -78,5 +79,9 @@ private:
 // sooner than `hold` after load; on the game page, reports the first frame
 // after load, changes of visibility and its count of animation frames.
 std::string BenchPageScript(const std::string &page, const std::string &link, std::chrono::milliseconds hold);
+// `html` whose Math.random gives the same numbers on every load and whose
+// animation frames are told the time of their number, from before its first
+// script on: every program draws the same game, frame by frame.
+std::string WithFixedGame(std::string html);
 // `html` with `script` inserted before its closing body tag (at the end without one).
 std::string WithScript(std::string html, const std::string &script);

@@ -27,12 +27,12 @@ std::string readFile(const std::string &path)
     return text.str();
 }
 
-// The fields of /proc/<pid>/stat after the name, which may hold spaces and
+// The fields of a process's or thread's stat file after the name, which may hold spaces and
 // brackets: [0] is the state, [1] the parent, [11] and [12] the user and
 // system time.
-std::vector<std::string> statFields(pid_t pid)
+std::vector<std::string> statFields(const std::string &statPath)
 {
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = readFile(statPath);
     const size_t close = stat.rfind(')');
     std::vector<std::string> fields;
     if (close == std::string::npos)
@@ -41,6 +41,11 @@ std::vector<std::string> statFields(pid_t pid)
     for (std::string field; rest >> field;)
         fields.push_back(field);
     return fields;
+}
+
+std::vector<std::string> statFields(pid_t pid)
+{
+    return statFields("/proc/" + std::to_string(pid) + "/stat");
 }
 
 pid_t parentOf(pid_t pid)
@@ -177,6 +182,47 @@ std::map<pid_t, long> TreeCpuTicks(pid_t root)
     return ticks;
 }
 
+std::map<pid_t, ThreadTicks> TreeThreadTicks(pid_t root)
+{
+    std::map<pid_t, ThreadTicks> threads;
+    for (const pid_t pid : ProcessTree(root)) {
+        const std::string process = ProcessName(pid);
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR *dir = opendir(tasks.c_str());
+        if (!dir)
+            continue;
+        while (const dirent *entry = readdir(dir)) {
+            const pid_t tid = std::atoi(entry->d_name);
+            if (tid <= 0)
+                continue;
+            const std::string base = tasks + "/" + entry->d_name;
+            const std::vector<std::string> fields = statFields(base + "/stat");
+            std::string name = readFile(base + "/comm");
+            if (!name.empty() && name.back() == '\n')
+                name.pop_back();
+            if (fields.size() > 12)
+                threads[tid] = {process + ": " + name, std::atol(fields[11].c_str()) + std::atol(fields[12].c_str())};
+        }
+        closedir(dir);
+    }
+    return threads;
+}
+
+std::vector<std::pair<std::string, double>> BusiestThreads(const std::map<pid_t, ThreadTicks> &before,
+                                                           const std::map<pid_t, ThreadTicks> &after, double seconds,
+                                                           size_t count)
+{
+    std::vector<std::pair<std::string, double>> busiest;
+    for (const auto &[tid, thread] : after) {
+        const auto earlier = before.find(tid);
+        const long used = thread.ticks - (earlier == before.end() ? 0 : earlier->second.ticks);
+        busiest.emplace_back(thread.name, 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds);
+    }
+    std::stable_sort(busiest.begin(), busiest.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    busiest.resize(std::min(busiest.size(), count));
+    return busiest;
+}
+
 std::map<pid_t, double> ProcessCpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after,
                                           double seconds)
 {
@@ -221,6 +267,22 @@ void EndTree(pid_t root)
     };
     while (alive() && steady_clock::now() < deadline + seconds(5))
         std::this_thread::sleep_for(milliseconds(20));
+}
+
+MachineTicks MachineCpuTicks()
+{
+    // cpu user nice system idle iowait irq softirq steal ...
+    std::istringstream line(readFile("/proc/stat"));
+    std::string label;
+    long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    line >> label >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+    return {user + nice + system + irq + softirq + steal, steal};
+}
+
+long ProcessCpuTicks(pid_t pid)
+{
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0;
 }
 
 void BecomeSubreaper()

@@ -50,6 +50,30 @@ double CpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, lon
 std::map<pid_t, double> ProcessCpuPercent(const std::map<pid_t, long> &before, const std::map<pid_t, long> &after,
                                           double seconds);
 
+// CPU time used so far by each thread of the tree, in clock ticks, by thread
+// id, with the thread's name after its process's: "veldmoor: VizCompositorTh".
+struct ThreadTicks {
+    std::string name;
+    long ticks;
+};
+std::map<pid_t, ThreadTicks> TreeThreadTicks(pid_t root);
+// The `count` busiest threads between two readings, busiest first, each with
+// its share of one core in percent.
+std::vector<std::pair<std::string, double>> BusiestThreads(const std::map<pid_t, ThreadTicks> &before,
+                                                           const std::map<pid_t, ThreadTicks> &after, double seconds,
+                                                           size_t count);
+
+// CPU time the whole machine has used so far, every core and every kind but
+// idle and waiting, in clock ticks; and the part of it the hypervisor took.
+struct MachineTicks {
+    long busy = 0;
+    long steal = 0;
+};
+MachineTicks MachineCpuTicks();
+// CPU time a process has used so far (user and system, all threads), in
+// clock ticks; 0 when it is gone.
+long ProcessCpuTicks(pid_t pid);
+
 // Makes this process inherit the orphans of its descendants, so that EndTree
 // can reap the engine's helpers after their program has gone.
 void BecomeSubreaper();

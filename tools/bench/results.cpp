@@ -9,7 +9,9 @@
 
 namespace {
 
-const char *const Header = "measure\tprogram\tunit\tmedian\tmin\tmax";
+const char *const Header = "measure\tprogram\tunit\tmedian\tmin\tmax\tratio";
+// Files written before the ratio was kept.
+const char *const OldHeader = "measure\tprogram\tunit\tmedian\tmin\tmax";
 
 std::string number(const std::optional<double> &value)
 {
@@ -43,7 +45,7 @@ void WriteResults(std::ostream &out, const std::string &title, const std::vector
     out << "# " << title << "\n" << Header << "\n";
     for (const Result &result : results)
         out << result.measure << '\t' << result.program << '\t' << result.unit << '\t' << number(result.median) << '\t'
-            << number(result.min) << '\t' << number(result.max) << '\n';
+            << number(result.min) << '\t' << number(result.max) << '\t' << number(result.ratio) << '\n';
 }
 
 std::vector<Result> ReadResults(std::istream &in, std::string *title)
@@ -55,24 +57,24 @@ std::vector<Result> ReadResults(std::istream &in, std::string *title)
                 *title = line.substr(2);
             continue;
         }
-        if (line.empty() || line == Header)
+        if (line.empty() || line == Header || line == OldHeader)
             continue;
         std::vector<std::string> fields;
         std::istringstream cells(line);
         for (std::string cell; std::getline(cells, cell, '\t');)
             fields.push_back(cell);
-        fields.resize(std::max<size_t>(fields.size(), 6)); // empty trailing cells
+        fields.resize(std::max<size_t>(fields.size(), 7)); // empty trailing cells, or no ratio
         const std::optional<double> median = parseNumber(fields[3], line);
-        if (fields.size() != 6 || fields[0].empty() || fields[1].empty() || !median)
+        if (fields.size() != 7 || fields[0].empty() || fields[1].empty() || !median)
             throw std::runtime_error("malformed results line: " + line);
-        results.push_back(
-            {fields[0], fields[1], fields[2], *median, parseNumber(fields[4], line), parseNumber(fields[5], line)});
+        results.push_back({fields[0], fields[1], fields[2], *median, parseNumber(fields[4], line),
+                           parseNumber(fields[5], line), parseNumber(fields[6], line)});
     }
     return results;
 }
 
 std::optional<Result> Summarise(const std::string &measure, const std::string &program, const std::string &unit,
-                                const std::vector<double> &values)
+                                const std::vector<double> &values, const std::vector<double> &ratios)
 {
     if (values.empty())
         return std::nullopt;
@@ -81,5 +83,6 @@ std::optional<Result> Summarise(const std::string &measure, const std::string &p
                   unit,
                   Median(values),
                   *std::min_element(values.begin(), values.end()),
-                  *std::max_element(values.begin(), values.end())};
+                  *std::max_element(values.begin(), values.end()),
+                  ratios.empty() ? std::nullopt : std::optional<double>(Median(ratios))};
 }

@@ -20,18 +20,20 @@ std::string Format(double value, int decimals)
 }
 
 void Table::add(const std::string &measure, const std::string &program, const std::vector<double> &values,
-                const std::string &unit, const std::vector<double> &baseline, double target)
+                const std::string &unit, const std::vector<double> &ratios, double target)
 {
-    Row row{measure, program, "-", "-", "", ""};
+    Row row{measure, program, "-", "-", "", "", ""};
     if (!values.empty()) {
         // Shares of a core go down to a tenth of a percent and below.
         const int decimals = unit.empty() ? 0 : unit == "%" ? 2 : 1;
         row.median = Format(Median(values), decimals) + (unit.empty() ? "" : " " + unit);
         row.range = Format(*std::min_element(values.begin(), values.end()), decimals) + "–"
                     + Format(*std::max_element(values.begin(), values.end()), decimals);
-        if (!baseline.empty() && Median(baseline) > 0) {
-            const double ratio = Median(values) / Median(baseline);
+        if (!ratios.empty()) {
+            const double ratio = Median(ratios);
             row.ratio = Format(ratio, 2) + "×";
+            row.ratioRange = Format(*std::min_element(ratios.begin(), ratios.end()), 2) + "–"
+                             + Format(*std::max_element(ratios.begin(), ratios.end()), 2);
             if (target > 0)
                 row.verdict = (ratio <= target ? "ok, ≤ " : "MISSES ≤ ") + Format(target, 2) + "×";
         }
@@ -41,7 +43,7 @@ void Table::add(const std::string &measure, const std::string &program, const st
 
 void Table::note(const std::string &measure, const std::string &text)
 {
-    m_rows.push_back({measure, "", text, "", "", ""});
+    m_rows.push_back({measure, "", text, "", "", "", ""});
 }
 
 namespace {
@@ -61,14 +63,15 @@ void cell(std::ostream &out, const std::string &text, size_t columnWidth)
 
 void Table::print(std::ostream &out) const
 {
-    const std::vector<std::string> heads{"measure", "program", "median", "min–max", "ratio", "target"};
+    const std::vector<std::string> heads{"measure", "program", "median", "min–max", "ratio", "ratio min–max", "target"};
     std::vector<size_t> widths;
     for (const std::string &head : heads)
         widths.push_back(width(head));
     for (const Row &row : m_rows) {
         if (row.program.empty())
             continue; // notes span the row
-        const std::string cells[] = {row.measure, row.program, row.median, row.range, row.ratio, row.verdict};
+        const std::string cells[]
+            = {row.measure, row.program, row.median, row.range, row.ratio, row.ratioRange, row.verdict};
         for (size_t i = 0; i < widths.size(); ++i)
             widths[i] = std::max(widths[i], width(cells[i]));
     }
@@ -85,7 +88,8 @@ void Table::print(std::ostream &out) const
             out << row.median << "\n";
             continue;
         }
-        const std::string cells[] = {measure, row.program, row.median, row.range, row.ratio, row.verdict};
+        const std::string cells[]
+            = {measure, row.program, row.median, row.range, row.ratio, row.ratioRange, row.verdict};
         for (size_t i = 0; i < widths.size(); ++i)
             cell(out, cells[i], widths[i]);
         out << "\n";

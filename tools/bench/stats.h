@@ -8,20 +8,21 @@ double Median(std::vector<double> values);
 std::string Format(double value, int decimals);
 
 // The benchmark's one table: per measure, a row per program with its median,
-// min–max and the ratio to the measure's baseline, checked against a target.
+// min–max and its ratio to the measure's baseline (the median of the ratios
+// of each round, with their min–max), checked against a target.
 class Table
 {
 public:
-    // `baseline` empty: no ratio. `target` 0: nothing to check.
+    // `ratios` empty: no ratio. `target` 0: nothing to check.
     void add(const std::string &measure, const std::string &program, const std::vector<double> &values,
-             const std::string &unit, const std::vector<double> &baseline, double target);
+             const std::string &unit, const std::vector<double> &ratios, double target);
     // A line of text under the measure's rows.
     void note(const std::string &measure, const std::string &text);
     void print(std::ostream &out) const;
 
 private:
     struct Row {
-        std::string measure, program, median, range, ratio, verdict;
+        std::string measure, program, median, range, ratio, ratioRange, verdict;
     };
     std::vector<Row> m_rows;
 };
