@@ -28,10 +28,7 @@ GameTray::GameTray(QWidget *window, QWebEngineView *view) : QObject(window), m_w
     for (QTimer *timer : {&m_drawnQuiet, &m_hideAtTheLatest})
         connect(timer, &QTimer::timeout, this, [this] {
             cancelHiding();
-            if (m_goesTo == Away::Minimized)
-                m_window->showMinimized();
-            else
-                m_window->hide();
+            m_window->hide();
         });
 
     m_menu = new QMenu(window);
@@ -59,14 +56,14 @@ void GameTray::hideOrShow()
     case HideShowStep::HideToTray:
         setSilenced(true);
         m_icon->show();
-        goAwayWhenDrawn(Away::ToTray);
+        hideWhenDrawn();
         break;
     case HideShowStep::RestoreFromTray:
         RestoreFromTray();
         break;
     case HideShowStep::Minimize:
         setSilenced(true);
-        goAwayWhenDrawn(Away::Minimized);
+        m_window->showMinimized();
         break;
     case HideShowStep::RestoreMinimized:
         m_window->showNormal();
@@ -86,16 +83,14 @@ void GameTray::RestoreFromTray()
 }
 
 // The engine's display compositor waits for the window to draw the last
-// frame it sent; a window hidden or minimised before that leaves it ticking
-// at 60 Hz for as long as the game stays away. The page is told first, so the
-// view draws that frame and the compositor goes idle, and the window goes once
-// the view has stopped drawing. The page keeps running: only its drawing
-// stops, as it would with the window gone at once. A hidden page's view shows
-// the page's background only: the game's last picture covers it until the
-// window goes. The view tells the page it is shown when the window is back.
-void GameTray::goAwayWhenDrawn(Away where)
+// frame it sent; a window hidden before that leaves it ticking at 60 Hz for
+// as long as the game stays hidden. The page is told first, so the view draws
+// that frame and the compositor goes idle, and the window goes once the view
+// has stopped drawing. The page keeps running: only its drawing stops, as it
+// would with the window hidden at once. A hidden page's view shows the page's
+// background only: the game's last picture covers it until the window goes.
+void GameTray::hideWhenDrawn()
 {
-    m_goesTo = where;
     m_lastPicture = new QLabel(m_view);
     m_lastPicture->setPixmap(m_view->grab());
     m_lastPicture->setGeometry(m_view->rect());

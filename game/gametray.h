@@ -44,8 +44,7 @@ protected:
 
 private:
     void setSilenced(bool silenced);
-    enum class Away { ToTray, Minimized };
-    void goAwayWhenDrawn(Away where);
+    void hideWhenDrawn();
     void cancelHiding();
 
     QWidget *m_window;
@@ -54,7 +53,6 @@ private:
     // the window goes once the view has stopped drawing.
     QTimer m_drawnQuiet;
     QTimer m_hideAtTheLatest;
-    Away m_goesTo = Away::ToTray;
     QPointer<QWidget> m_drawing;
     QPointer<QLabel> m_lastPicture;
     bool m_silenced = false;
