@@ -29,15 +29,22 @@ private slots:
     void f9MinimisesAndTheTaskbarRestores()
     {
         FixtureServer server;
-        server.page("/game", "<title>Game</title><body>game<script>"
-                             "document.addEventListener('visibilitychange', function () {"
-                             " fetch('/seen?' + document.visibilityState); });</script></body>");
+        // The page says its state when it starts and at each change, numbered:
+        // two requests in flight may arrive either way round.
+        server.page("/game", "<title>Game</title><body>game<script>var n = 0; function say() {"
+                             " fetch('/seen?' + (++n) + '-' + document.visibilityState); } say();"
+                             " document.addEventListener('visibilitychange', say);</script></body>");
         server.page("/seen", "");
-        const auto seen = [&server] {
-            QStringList states;
-            for (const FixtureServer::Request &request : server.requestsTo("/seen"))
-                states << QString::fromStdString(request.target).section('?', 1);
-            return states;
+        // The states said after the `after`th, once every one before has arrived.
+        const auto seen = [&server](int after = 0) {
+            QMap<int, QString> numbered;
+            for (const FixtureServer::Request &request : server.requestsTo("/seen")) {
+                const QString said = QString::fromStdString(request.target).section('?', 1);
+                numbered.insert(said.section('-', 0, 0).toInt(), said.section('-', 1));
+            }
+            if (numbered.isEmpty() || numbered.lastKey() != numbered.size())
+                return QStringList{};
+            return QStringList(numbered.values().mid(after));
         };
 
         QTemporaryFile displayFile;
@@ -67,9 +74,8 @@ private slots:
         const QString window
             = run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).section('\n', 0, 0);
         QVERIFY(!window.isEmpty());
-        // The page loaded before its window showed.
         QTRY_VERIFY_WITH_TIMEOUT(seen().endsWith(QStringLiteral("visible")), 10000);
-        const qsizetype shown = seen().size();
+        const int shown = int(seen().size());
         run(env, "xdotool", {"windowactivate", "--sync", window});
         run(env, "xdotool", {"key", "--window", window, "F9"});
         // Minimised, not hidden: the window keeps its taskbar entry.
@@ -77,13 +83,13 @@ private slots:
                                  20000);
         QVERIFY(run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("HIDDEN"));
         QVERIFY(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("SKIP_TASKBAR"));
-        QTRY_COMPARE_WITH_TIMEOUT(seen().mid(shown), QStringList{"hidden"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen(shown), QStringList{"hidden"}, 10000);
         // The taskbar entry's click.
         run(env, "xdotool", {"windowactivate", "--sync", window});
         QTRY_VERIFY_WITH_TIMEOUT(!run(env, "xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"),
                                  20000);
         QVERIFY(!run(env, "xdotool", {"search", "--onlyvisible", "--name", "^Veldmoor$"}).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(seen().mid(shown), (QStringList{"hidden", "visible"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen(shown), (QStringList{"hidden", "visible"}), 10000);
 
         game.kill();
         game.waitForFinished();
