@@ -93,7 +93,7 @@ class MachineReading
 {
 public:
     explicit MachineReading(pid_t xServer)
-        : m_xServer(xServer), m_started(steady_clock::now()), m_machine(MachineCpuTicks()),
+        : m_xServer(xServer), m_started(steady_clock::now()), m_machine(MachineBusyTicks()),
           m_server(xServer ? ProcessCpuTicks(xServer) : 0)
     {
     }
@@ -102,7 +102,7 @@ public:
     {
         const double seconds = duration<double>(steady_clock::now() - m_started).count();
         const double tick = 100.0 / double(sysconf(_SC_CLK_TCK)) / seconds;
-        const double machine = double(MachineCpuTicks().busy - m_machine.busy) * tick;
+        const double machine = double(MachineBusyTicks() - m_machine) * tick;
         const double server = m_xServer ? double(ProcessCpuTicks(m_xServer) - m_server) * tick : 0;
         return {server, std::max(0.0, machine - server - programPercent)};
     }
@@ -110,7 +110,7 @@ public:
 private:
     pid_t m_xServer;
     steady_clock::time_point m_started;
-    MachineTicks m_machine;
+    long m_machine;
     long m_server;
 };
 

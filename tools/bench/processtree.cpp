@@ -269,14 +269,14 @@ void EndTree(pid_t root)
         std::this_thread::sleep_for(milliseconds(20));
 }
 
-MachineTicks MachineCpuTicks()
+long MachineBusyTicks()
 {
     // cpu user nice system idle iowait irq softirq steal ...
     std::istringstream line(readFile("/proc/stat"));
     std::string label;
     long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
     line >> label >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
-    return {user + nice + system + irq + softirq + steal, steal};
+    return user + nice + system + irq + softirq + steal;
 }
 
 long ProcessCpuTicks(pid_t pid)

@@ -64,12 +64,8 @@ std::vector<std::pair<std::string, double>> BusiestThreads(const std::map<pid_t,
                                                            size_t count);
 
 // CPU time the whole machine has used so far, every core and every kind but
-// idle and waiting, in clock ticks; and the part of it the hypervisor took.
-struct MachineTicks {
-    long busy = 0;
-    long steal = 0;
-};
-MachineTicks MachineCpuTicks();
+// idle and waiting (the hypervisor's steal included), in clock ticks.
+long MachineBusyTicks();
 // CPU time a process has used so far (user and system, all threads), in
 // clock ticks; 0 when it is gone.
 long ProcessCpuTicks(pid_t pid);
