@@ -101,9 +101,8 @@ public:
     std::pair<double, double> end(double programPercent) const
     {
         const double seconds = duration<double>(steady_clock::now() - m_started).count();
-        const double tick = 100.0 / double(sysconf(_SC_CLK_TCK)) / seconds;
-        const double machine = double(MachineBusyTicks() - m_machine) * tick;
-        const double server = m_xServer ? double(ProcessCpuTicks(m_xServer) - m_server) * tick : 0;
+        const double machine = CorePercent(MachineBusyTicks() - m_machine, seconds);
+        const double server = m_xServer ? CorePercent(ProcessCpuTicks(m_xServer) - m_server, seconds) : 0;
         return {server, std::max(0.0, machine - server - programPercent)};
     }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -27,9 +28,9 @@ std::string readFile(const std::string &path)
     return text.str();
 }
 
-// The fields of a process's or thread's stat file after the name, which may hold spaces and
-// brackets: [0] is the state, [1] the parent, [11] and [12] the user and
-// system time.
+// The fields of a process's or thread's stat file after the name, which may
+// hold spaces and brackets: [0] is the state, [1] the parent, [11] and [12]
+// the user and system time.
 std::vector<std::string> statFields(const std::string &statPath)
 {
     const std::string stat = readFile(statPath);
@@ -46,6 +47,24 @@ std::vector<std::string> statFields(const std::string &statPath)
 std::vector<std::string> statFields(pid_t pid)
 {
     return statFields("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// User and system time of a stat file's fields, in clock ticks; none for a
+// file that was not there.
+std::optional<long> cpuTicksOf(const std::vector<std::string> &fields)
+{
+    if (fields.size() <= 12)
+        return std::nullopt;
+    return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+}
+
+// A comm file's name, without its line end.
+std::string commOf(const std::string &path)
+{
+    std::string name = readFile(path);
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
 }
 
 pid_t parentOf(pid_t pid)
@@ -150,9 +169,7 @@ long PssKiB(const std::string &smapsRollup)
 std::string ProcessName(pid_t pid)
 {
     const std::string base = "/proc/" + std::to_string(pid);
-    std::string name = readFile(base + "/comm");
-    if (!name.empty() && name.back() == '\n')
-        name.pop_back();
+    std::string name = commOf(base + "/comm");
     const std::string arguments = readFile(base + "/cmdline");
     const size_t type = arguments.find("--type=");
     if (type != std::string::npos) {
@@ -174,11 +191,9 @@ std::vector<ProcessMemory> TreeMemory(pid_t root)
 std::map<pid_t, long> TreeCpuTicks(pid_t root)
 {
     std::map<pid_t, long> ticks;
-    for (const pid_t pid : ProcessTree(root)) {
-        const std::vector<std::string> fields = statFields(pid);
-        if (fields.size() > 12)
-            ticks[pid] = std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
-    }
+    for (const pid_t pid : ProcessTree(root))
+        if (const std::optional<long> used = cpuTicksOf(statFields(pid)))
+            ticks[pid] = *used;
     return ticks;
 }
 
@@ -196,12 +211,8 @@ std::map<pid_t, ThreadTicks> TreeThreadTicks(pid_t root)
             if (tid <= 0)
                 continue;
             const std::string base = tasks + "/" + entry->d_name;
-            const std::vector<std::string> fields = statFields(base + "/stat");
-            std::string name = readFile(base + "/comm");
-            if (!name.empty() && name.back() == '\n')
-                name.pop_back();
-            if (fields.size() > 12)
-                threads[tid] = {process + ": " + name, std::atol(fields[11].c_str()) + std::atol(fields[12].c_str())};
+            if (const std::optional<long> used = cpuTicksOf(statFields(base + "/stat")))
+                threads[tid] = {process + ": " + commOf(base + "/comm"), *used};
         }
         closedir(dir);
     }
@@ -216,7 +227,7 @@ std::vector<std::pair<std::string, double>> BusiestThreads(const std::map<pid_t,
     for (const auto &[tid, thread] : after) {
         const auto earlier = before.find(tid);
         const long used = thread.ticks - (earlier == before.end() ? 0 : earlier->second.ticks);
-        busiest.emplace_back(thread.name, 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds);
+        busiest.emplace_back(thread.name, CorePercent(used, seconds));
     }
     std::stable_sort(busiest.begin(), busiest.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     busiest.resize(std::min(busiest.size(), count));
@@ -230,7 +241,7 @@ std::map<pid_t, double> ProcessCpuPercent(const std::map<pid_t, long> &before, c
     for (const auto &[pid, ticks] : after) {
         const auto earlier = before.find(pid);
         const long used = ticks - (earlier == before.end() ? 0 : earlier->second);
-        shares[pid] = 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
+        shares[pid] = CorePercent(used, seconds);
     }
     return shares;
 }
@@ -281,8 +292,12 @@ long MachineBusyTicks()
 
 long ProcessCpuTicks(pid_t pid)
 {
-    const std::vector<std::string> fields = statFields(pid);
-    return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0;
+    return cpuTicksOf(statFields(pid)).value_or(0);
+}
+
+double CorePercent(long ticks, double seconds)
+{
+    return 100.0 * double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
 void BecomeSubreaper()

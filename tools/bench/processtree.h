@@ -69,6 +69,8 @@ long MachineBusyTicks();
 // CPU time a process has used so far (user and system, all threads), in
 // clock ticks; 0 when it is gone.
 long ProcessCpuTicks(pid_t pid);
+// `ticks` of CPU time over `seconds` as a share of one core, in percent.
+double CorePercent(long ticks, double seconds);
 
 // Makes this process inherit the orphans of its descendants, so that EndTree
 // can reap the engine's helpers after their program has gone.

@@ -61,6 +61,12 @@ void cell(std::ostream &out, const std::string &text, size_t columnWidth)
 
 } // namespace
 
+// A program's row as printed, under `measure` (empty where the row above has it).
+std::vector<std::string> Table::cellsOf(const Row &row, const std::string &measure)
+{
+    return {measure, row.program, row.median, row.range, row.ratio, row.ratioRange, row.verdict};
+}
+
 void Table::print(std::ostream &out) const
 {
     const std::vector<std::string> heads{"measure", "program", "median", "min–max", "ratio", "ratio min–max", "target"};
@@ -70,8 +76,7 @@ void Table::print(std::ostream &out) const
     for (const Row &row : m_rows) {
         if (row.program.empty())
             continue; // notes span the row
-        const std::string cells[]
-            = {row.measure, row.program, row.median, row.range, row.ratio, row.ratioRange, row.verdict};
+        const std::vector<std::string> cells = cellsOf(row, row.measure);
         for (size_t i = 0; i < widths.size(); ++i)
             widths[i] = std::max(widths[i], width(cells[i]));
     }
@@ -88,8 +93,7 @@ void Table::print(std::ostream &out) const
             out << row.median << "\n";
             continue;
         }
-        const std::string cells[]
-            = {measure, row.program, row.median, row.range, row.ratio, row.ratioRange, row.verdict};
+        const std::vector<std::string> cells = cellsOf(row, measure);
         for (size_t i = 0; i < widths.size(); ++i)
             cell(out, cells[i], widths[i]);
         out << "\n";

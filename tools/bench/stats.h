@@ -24,5 +24,6 @@ private:
     struct Row {
         std::string measure, program, median, range, ratio, ratioRange, verdict;
     };
+    static std::vector<std::string> cellsOf(const Row &row, const std::string &measure);
     std::vector<Row> m_rows;
 };
