@@ -11,17 +11,17 @@ bool sameAddress(const QUrl &a, const QUrl &b)
 
 } // namespace
 
-void AnnouncedNavigations::announce(const QUrl &url, bool cancelled, qint64 nowMs)
+void AnnouncedNavigations::announce(const QUrl &url, bool topLevel, bool cancelled, qint64 nowMs)
 {
     if (url.isValid() && !url.isEmpty())
-        m_announced.push_back({url, cancelled, nowMs});
+        m_announced.push_back({url, topLevel, cancelled, nowMs});
 }
 
-std::optional<bool> AnnouncedNavigations::take(const QUrl &url, qint64 nowMs)
+std::optional<bool> AnnouncedNavigations::take(const QUrl &url, bool topLevel, qint64 nowMs)
 {
     std::erase_if(m_announced, [nowMs](const Announced &a) { return nowMs - a.at > LifetimeMs; });
     for (auto it = m_announced.begin(); it != m_announced.end(); ++it) {
-        if (sameAddress(it->url, url)) {
+        if (it->topLevel == topLevel && sameAddress(it->url, url)) {
             const bool cancelled = it->cancelled;
             m_announced.erase(it);
             return !cancelled;

@@ -1,12 +1,10 @@
 // Runs in the program's own script world in every frame, before the page's
 // scripts. Reports navigations to the program over a synchronous request so
 // the program can decide on them before the engine starts them, and tells the
-// program about sub-frames' documents and, where it asks, the player's clicks
-// and keys. Placeholders are filled in per page.
+// program about sub-frames' documents. Placeholders are filled in per page.
 (function () {
     'use strict';
     const endpoint = 'veldmoor-bridge:/@TOKEN@/@PAGE@';
-    const reportsInput = @INPUT@;
     const topLevel = window === window.top;
     let frameName = '';
     try { frameName = window.name || ''; } catch (e) { }
@@ -121,14 +119,6 @@
             const method = (submitter && submitter.getAttribute('formmethod') || methodOf(form)).toUpperCase();
             reportTopNavigation(e, navigationReport(action, data, form, method));
         });
-    }
-
-    // The player's clicks and key presses: the engine lets a frame of another
-    // origin send the top page elsewhere only right after one of them.
-    if (reportsInput) {
-        const heard = e => { if (e.isTrusted && !e.repeat) send('input', {}); };
-        window.addEventListener('pointerdown', heard, true);
-        window.addEventListener('keydown', heard, true);
     }
 
     if (!topLevel) {

@@ -1,5 +1,6 @@
 #include "browser/browserpage.h"
 
+#include "browser/linkscheme.h"
 #include "browser/pagedialogs.h"
 #include "browser/pageevents.h"
 #include "browser/pagepermissions.h"
@@ -11,30 +12,66 @@
 
 namespace {
 
-// Sees each request of the page as the engine is about to send it. The page
-// hears of a top-level one from the event loop: by then the engine has passed
-// the request on, and whatever the page does next cannot hold it up.
-class TopLevelRequests : public QWebEngineUrlRequestInterceptor
+// Where a refused navigation's request is sent instead: the engine asks
+// whether the page may follow that redirect, and the answer no ends the
+// navigation where a blocked request would show an error page in place of
+// the page. The name can have no address.
+const QUrl kRefusedRequest(QStringLiteral("http://refused.veldmoor.invalid/"));
+
+// Sees each request of the page as the engine is about to send it, on the
+// user-interface thread. Requests of the partners' link scheme end here, all
+// of them (see linkscheme.h): one of a judged top-level navigation is judged
+// first, for what its maker asks of the program. The page hears of a
+// top-level request from the event loop: by then the engine has passed the
+// request on, and whatever the page does next cannot hold it up. A top-level
+// request to judge is judged here, before the engine goes on.
+class PageRequests : public QWebEngineUrlRequestInterceptor
 {
 public:
-    TopLevelRequests(QObject *page, PageEvents *events) : QWebEngineUrlRequestInterceptor(page), m_events(events) {}
+    PageRequests(QObject *page, PageEvents *events, const bool &watch, const bool &judge)
+        : QWebEngineUrlRequestInterceptor(page), m_events(events), m_watch(watch), m_judge(judge)
+    {
+    }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        const QWebEngineUrlRequestInfo::ResourceType type = info.resourceType();
+        const bool topLevel = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        if (isOfLinkScheme(info.requestUrl())) {
+            if (topLevel && m_judge)
+                m_events->judgeTopLevelRequest(linkAddressText(info.requestUrl()), info.navigationType(),
+                                               info.initiator());
+            if (topLevel || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+                info.redirect(kRefusedRequest);
+            else
+                info.block(true);
+            return;
+        }
+        if (!topLevel)
+            return;
+        if (m_judge
+            && !m_events->judgeTopLevelRequest(info.requestUrl().toString(), info.navigationType(), info.initiator())) {
+            info.redirect(kRefusedRequest);
+            return;
+        }
+        if (m_watch)
             QMetaObject::invokeMethod(
                 parent(), [events = m_events] { events->topLevelRequestSent(); }, Qt::QueuedConnection);
     }
 
 private:
     PageEvents *m_events;
+    const bool &m_watch;
+    const bool &m_judge;
 };
 
 } // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
-    : QWebEnginePage(profile, parent), m_events(events), m_dialogs(new PageDialogs(this))
+    : QWebEnginePage(profile, parent), m_events(events), m_dialogs(new PageDialogs(this)),
+      m_interceptor(new PageRequests(this, events, m_watchesRequests, m_judgesRequests))
 {
+    setUrlRequestInterceptor(m_interceptor);
     denyPagePermissions(*this);
     // A page whose certificate does not check out is not shown.
     connect(this, &QWebEnginePage::certificateError, this,
@@ -50,19 +87,18 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject
 
 void BrowserPage::watchTopLevelRequests(bool watch)
 {
-    if (watch == watchesTopLevelRequests())
-        return;
-    if (watch) {
-        m_requestWatch = new TopLevelRequests(this, m_events);
-        setUrlRequestInterceptor(m_requestWatch);
-    } else {
-        setUrlRequestInterceptor(nullptr);
-        delete std::exchange(m_requestWatch, nullptr);
-    }
+    m_watchesRequests = watch;
+}
+
+void BrowserPage::judgeTopLevelRequests()
+{
+    m_judgesRequests = true;
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (type == NavigationTypeRedirect && url == kRefusedRequest)
+        return false;
     return m_events->acceptNavigation(url, type, isMainFrame);
 }
 

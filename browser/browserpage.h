@@ -8,18 +8,20 @@ struct PageEvents;
 class QWebEngineUrlRequestInterceptor;
 
 // The engine page behind a browser control: hands navigation decisions, new
-// windows and, while asked to, the start of top-level requests to the
-// control's page events, and shows the page's script dialogs.
+// windows and, while asked to, the start of top-level requests and their
+// judgement to the control's page events, and shows the page's script
+// dialogs.
 class BrowserPage : public QWebEnginePage
 {
 public:
     BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent);
 
-    // Watching has the engine hand every request of the page, the page's
-    // files included, to the user-interface thread before sending it: worth
-    // it only while someone waits to hear of a top-level one.
     void watchTopLevelRequests(bool watch);
-    bool watchesTopLevelRequests() const { return m_requestWatch != nullptr; }
+    bool watchesTopLevelRequests() const { return m_watchesRequests; }
+    // From now on, each top-level request goes to the page events' judgement
+    // before it is sent, named by the document that started its navigation;
+    // a refused one ends its navigation, and the page stays as it was.
+    void judgeTopLevelRequests();
 
     // The page shows a new document.
     void documentReplaced();
@@ -35,5 +37,8 @@ protected:
 private:
     PageEvents *m_events;
     PageDialogs *m_dialogs;
-    QWebEngineUrlRequestInterceptor *m_requestWatch = nullptr;
+    bool m_watchesRequests = false;
+    bool m_judgesRequests = false;
+    // Every request of the page passes it, on the user-interface thread.
+    QWebEngineUrlRequestInterceptor *m_interceptor;
 };

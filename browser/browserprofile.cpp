@@ -3,6 +3,7 @@
 #include "browser/cookiewrite.h"
 #include "browser/downloadprompt.h"
 #include "browser/flash/flashplayer.h"
+#include "browser/linkscheme.h"
 #include "browser/navigationbridge.h"
 #include "browser/profilecookies.h"
 
@@ -54,6 +55,7 @@ BrowserProfile::BrowserProfile()
     m_profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     m_profile->installUrlSchemeHandler(NavigationBridge::urlScheme(), m_bridge);
+    installLinkSchemeHandler(m_profile);
     installFlashPlayer(m_profile);
     // From here on the cache clean knows the profile's cookies.
     ProfileCookies::of(m_profile);
@@ -95,5 +97,6 @@ void BrowserProfile::registerSchemes()
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
                     | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
+    registerLinkScheme();
     registerFlashPlayerScheme();
 }

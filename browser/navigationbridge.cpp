@@ -34,7 +34,7 @@ void NavigationBridge::detach(int pageId)
     m_pages.remove(pageId);
 }
 
-QWebEngineScript NavigationBridge::frameScript(int pageId, bool reportsInput) const
+QWebEngineScript NavigationBridge::frameScript(int pageId) const
 {
     QFile file(QStringLiteral(":/browser/bridge.js"));
     file.open(QIODevice::ReadOnly);
@@ -45,8 +45,7 @@ QWebEngineScript NavigationBridge::frameScript(int pageId, bool reportsInput) co
     script.setRunsOnSubFrames(true);
     script.setSourceCode(QString::fromUtf8(file.readAll())
                              .replace(QLatin1String("@TOKEN@"), m_token)
-                             .replace(QLatin1String("@PAGE@"), QString::number(pageId))
-                             .replace(QLatin1String("@INPUT@"), QLatin1String(reportsInput ? "true" : "false")));
+                             .replace(QLatin1String("@PAGE@"), QString::number(pageId)));
     return script;
 }
 

@@ -20,9 +20,8 @@ public:
 
     int attach(PageEvents *page);
     void detach(int pageId);
-    // The script that reports each frame of the attached page `pageId`, and
-    // the player's clicks and keys there when `reportsInput`.
-    QWebEngineScript frameScript(int pageId, bool reportsInput = false) const;
+    // The script that reports each frame of the attached page `pageId`.
+    QWebEngineScript frameScript(int pageId) const;
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 

@@ -4,13 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
-#include <optional>
 
 // Who asked for a navigation.
 enum class NavigationSource {
-    Program, // the program's own call
-    Page,    // a document of the page, named by Maker
-    Other,   // another window's document, a frame of another origin, or the engine: the control cannot tell which
+    Program,   // the program's own call
+    Page,      // a document of the page, named by Maker from the frame script in that document
+    Initiator, // the document the engine names as the one that started it: only its origin, in Maker
+    Other,     // in a page whose navigations the engine does not name: the control cannot tell who
 };
 
 // A document of a page as the program's script in its frame sees it.
@@ -33,8 +33,9 @@ struct NavigationRequest {
     QString Headers;         // extra request headers, "Name: value\r\n" each
     bool Cancel = false;
     NavigationSource Source = NavigationSource::Program;
-    DocumentOrigin Maker; // for a Page source: the document that started it
-    // For an Other source: the sub-frame that took the player's last click or
-    // key press, when that was a moment ago.
-    std::optional<DocumentOrigin> LastInput;
+    // For a Page source: the document that started it. For an Initiator
+    // source: its origin, which the engine gives without saying whether the
+    // document is the top page or which frames hold it (topLevel false, no
+    // ancestors).
+    DocumentOrigin Maker;
 };

@@ -5,6 +5,7 @@
 
 class QJsonObject;
 class QRect;
+class QString;
 class QUrl;
 class QWebEnginePage;
 
@@ -24,4 +25,8 @@ struct PageEvents {
     // The request of a top-level navigation has gone to the network; called
     // from the event loop, once the engine has passed the request on.
     std::function<void()> topLevelRequestSent;
+    // Where the page judges its top-level navigations: the engine is about to
+    // send the request of one to `address`, of `type`, that a document of
+    // `initiator` started (empty for the program's own): whether it may go.
+    std::function<bool(const QString &address, int type, const QUrl &initiator)> judgeTopLevelRequest;
 };

@@ -2,6 +2,7 @@
 #include "browser/pagenavigations.h"
 
 #include "browser/addresspolicy.h"
+#include "browser/linkscheme.h"
 #include "browser/navigationforms.h"
 
 #include <QDateTime>
@@ -32,9 +33,13 @@ bool PageNavigations::reported(const QJsonObject &report)
     NavigationRequest request = pageNavigationFromReport(report);
     const QUrl url(request.Url);
     const bool topLevel = request.TopLevel;
+    // The engine names who started a navigation of the top page to a web
+    // address when it sends the request: the event waits for that.
+    if (m_judgesTopLevel && topLevel && pageMayOpen(url, true))
+        return false;
     m_raise(request);
     const bool cancel = request.Cancel || !pageMayOpen(url, topLevel);
-    m_announced.announce(url, cancel, QDateTime::currentMSecsSinceEpoch());
+    m_announced.announce(url, topLevel, cancel, QDateTime::currentMSecsSinceEpoch());
     return cancel;
 }
 
@@ -42,6 +47,9 @@ bool PageNavigations::accept(const QUrl &url, int type, bool isMainFrame)
 {
     // The program's own loads announced themselves in Navigate.
     if (type == QWebEnginePage::NavigationTypeTyped)
+        return true;
+    // A partner's link: its request names its maker, and ends there (BrowserPage).
+    if (isMainFrame && m_judgesTopLevel && isOfLinkScheme(url))
         return true;
     // Whatever else the page does, its server's redirects included, stays
     // on the web.
@@ -53,10 +61,12 @@ bool PageNavigations::accept(const QUrl &url, int type, bool isMainFrame)
     // Reloads raise nothing.
     if (type == QWebEnginePage::NavigationTypeReload)
         return true;
+    if (isMainFrame && m_judgesTopLevel)
+        return acceptJudgedTopLevel(url, type);
     if (isMainFrame && type != QWebEnginePage::NavigationTypeRedirect)
         m_pageNavigates();
 
-    if (const std::optional<bool> announced = m_announced.take(url, QDateTime::currentMSecsSinceEpoch()))
+    if (const std::optional<bool> announced = m_announced.take(url, isMainFrame, QDateTime::currentMSecsSinceEpoch()))
         return *announced;
     // A server redirect continues a navigation that was already announced.
     if (type == QWebEnginePage::NavigationTypeRedirect)
@@ -67,14 +77,72 @@ bool PageNavigations::accept(const QUrl &url, int type, bool isMainFrame)
     request.Url = url.toString();
     request.TopLevel = isMainFrame;
     request.Source = NavigationSource::Other;
-    if (m_lastInputAt > 0 && QDateTime::currentMSecsSinceEpoch() - m_lastInputAt <= InputLifetimeMs)
-        request.LastInput = m_lastInput;
     m_raise(request);
     return !request.Cancel;
 }
 
-void PageNavigations::inputTaken(const DocumentOrigin &document)
+bool PageNavigations::acceptJudgedTopLevel(const QUrl &url, int type)
 {
-    m_lastInput = document;
-    m_lastInputAt = QDateTime::currentMSecsSinceEpoch();
+    if (type == QWebEnginePage::NavigationTypeRedirect && m_underWay && isWebAddress(url))
+        return acceptServerRedirect(url);
+    // The request is judged once the engine names who started it (judge).
+    if (isWebAddress(url) && type != QWebEnginePage::NavigationTypeBackForward) {
+        if (type != QWebEnginePage::NavigationTypeRedirect)
+            m_pageNavigates();
+        return true;
+    }
+    // Its handlers hear of it, and may say why it goes nowhere.
+    NavigationRequest request;
+    request.Url = url.toString();
+    request.Source = NavigationSource::Other;
+    m_raise(request);
+    return false;
+}
+
+// The engine sends a redirected request before the interceptor hears of it:
+// the redirect is judged here, before the engine follows it, as part of the
+// navigation under way, which keeps the document that started it.
+bool PageNavigations::acceptServerRedirect(const QUrl &url)
+{
+    m_redirect = url.toString();
+    if (m_underWay->isEmpty())
+        return true;
+    NavigationRequest request;
+    request.Url = url.toString();
+    request.Source = NavigationSource::Initiator;
+    request.Maker = {*m_underWay, false, {}};
+    m_raise(request);
+    if (request.Cancel)
+        m_redirect.clear();
+    return !request.Cancel;
+}
+
+bool PageNavigations::judge(const QString &address, int type, const QUrl &initiator)
+{
+    // The request of a redirect judged as the engine followed it.
+    if (!m_redirect.isEmpty() && m_redirect == address && m_underWay && *m_underWay == initiator) {
+        m_redirect.clear();
+        return true;
+    }
+    m_redirect.clear();
+    // The program's loads raised the event when it asked for them, and a
+    // reload goes where the page already is; their redirects keep their type.
+    if (type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeReload) {
+        m_underWay = QUrl();
+        return true;
+    }
+    NavigationRequest request;
+    request.Url = address;
+    request.Source = NavigationSource::Initiator;
+    request.Maker = {initiator, false, {}};
+    m_raise(request);
+    if (!request.Cancel)
+        m_underWay = initiator;
+    return !request.Cancel;
+}
+
+void PageNavigations::topLevelSettled()
+{
+    m_underWay.reset();
+    m_redirect.clear();
 }

@@ -7,6 +7,7 @@
 #include "browser/navigationbridge.h"
 #include "browser/navigationforms.h"
 #include "browser/pageretry.h"
+#include "browser/popupbar.h"
 #include "browser/popupwindow.h"
 #include "browser/restartnotice.h"
 
@@ -37,6 +38,9 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
         return openPopup(userInitiated, url, geometry);
     };
     m_events.topLevelRequestSent = [this] { hearTopLevelRequest(); };
+    m_events.judgeTopLevelRequest = [this](const QString &address, int type, const QUrl &initiator) {
+        return judgeTopLevelRequest(address, type, initiator);
+    };
     m_pageId = m_bridge->attach(&m_events);
     m_page->scripts().insert(m_bridge->frameScript(m_pageId));
 
@@ -50,6 +54,7 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
             return;
         }
         m_loadUnderWay = false;
+        m_navigations.topLevelSettled();
         m_retry->loadEnded(info);
         const bool reachedNoServer = m_retry->showsFailure();
         if (const std::optional<QString> title = std::exchange(m_heldTitle, std::nullopt); title && !reachedNoServer)
@@ -65,6 +70,8 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
         else
             emit TitleChange(title);
     });
+    // A new document of the top page ends the navigation that brought it.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { m_navigations.topLevelSettled(); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { handleRendererGone(status); });
 }
@@ -97,6 +104,8 @@ void WebBrowser::Navigate(const QString &url, int flags, const QString &targetFr
 void WebBrowser::navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
                           const QString &headers, bool afresh)
 {
+    if (deferredWhileJudging([=, this] { navigate(url, flags, targetFrameName, postData, headers, afresh); }))
+        return;
     if (!m_navigations.programAsks(url, flags, targetFrameName, postData, headers))
         return;
     if (!programMayLoad(url)) {
@@ -109,14 +118,28 @@ void WebBrowser::navigate(const QString &url, int flags, const QString &targetFr
         m_sequence.navigate(url == QLatin1String("about:blank"), postData.isEmpty() && headers.isEmpty(), afresh));
 }
 
-void WebBrowser::reportPlayerInput()
+void WebBrowser::judgeTopLevelNavigations()
 {
-    if (!m_bridge)
-        return;
-    QWebEngineScriptCollection &scripts = m_page->scripts();
-    for (const QWebEngineScript &script : scripts.find(m_bridge->frameScript(m_pageId).name()))
-        scripts.remove(script);
-    scripts.insert(m_bridge->frameScript(m_pageId, true));
+    m_navigations.judgeTopLevel();
+    m_page->judgeTopLevelRequests();
+}
+
+bool WebBrowser::judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator)
+{
+    m_judging = true;
+    const bool goes = m_navigations.judge(address, type, initiator);
+    m_judging = false;
+    return goes;
+}
+
+// A load started while the engine waits in its request's judgement would
+// replace the navigation under judgement before the engine has its answer.
+bool WebBrowser::deferredWhileJudging(const std::function<void()> &step)
+{
+    if (!m_judging)
+        return false;
+    QTimer::singleShot(0, this, step);
+    return true;
 }
 
 void WebBrowser::prepareEngine()
@@ -135,6 +158,8 @@ void WebBrowser::completeLazyBlankPage()
 
 void WebBrowser::Stop()
 {
+    if (deferredWhileJudging([this] { Stop(); }))
+        return;
     m_loads.perform(m_sequence.stop());
 }
 
@@ -207,9 +232,7 @@ QByteArray WebBrowser::answerFrameReport(const QJsonObject &report)
     const QString url = report.value(QLatin1String("url")).toString();
     if (kind == QLatin1String("navigate"))
         return m_navigations.reported(report) ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
-    if (kind == QLatin1String("input"))
-        m_navigations.inputTaken(reportingDocument(report));
-    else if (kind == QLatin1String("committed"))
+    if (kind == QLatin1String("committed"))
         commitDocument(topLevel, url);
     else if (kind == QLatin1String("loaded") && !topLevel)
         emit DocumentComplete(false, url);
@@ -250,6 +273,8 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const
     const PopupVerdict verdict = m_popups.ask(userInitiated, url, LocationURL(), QDateTime::currentMSecsSinceEpoch());
     switch (verdict) {
     case PopupVerdict::RefuseNoClick:
+        offerPopup(url);
+        return nullptr;
     case PopupVerdict::RefuseTooMany:
         return nullptr;
     case PopupVerdict::ProgramWindowInPlaceOfOldest:
@@ -259,12 +284,31 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const
     case PopupVerdict::OpenProgramWindow:
         break;
     }
+    return makePopup(geometry, verdict != PopupVerdict::Open)->page();
+}
+
+WebBrowser *WebBrowser::makePopup(const QRect &geometry, bool byProgram)
+{
     auto *browser = new WebBrowser(m_profile);
     browser->forgetOpener();
-    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, verdict != PopupVerdict::Open);
+    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, byProgram);
     popup->show();
     emit popupOpened(browser);
-    return browser->page();
+    return browser;
+}
+
+// The player hears of a window the page asked for on its own, and may open it.
+void WebBrowser::offerPopup(const QUrl &url)
+{
+    if (!m_popupBar) {
+        m_popupBar = new PopupBar(this);
+        connect(m_popupBar, &PopupBar::openAsked, this, [this](const QUrl &offered) {
+            // The player's click on the bar stands for the click the page lacked.
+            if (m_popups.ask(true, offered, LocationURL(), QDateTime::currentMSecsSinceEpoch()) == PopupVerdict::Open)
+                makePopup(QRect(), false)->Navigate(offered.toString());
+        });
+    }
+    m_popupBar->offer(url);
 }
 
 // A popup's page gets no hold on the page that opened it: whatever site it
@@ -287,6 +331,8 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
     if (m_restartNotice)
         m_restartNotice->setGeometry(rect());
     m_retry->fitToBrowser();
+    if (m_popupBar)
+        m_popupBar->fitToBrowser();
 }
 
 void WebBrowser::handleLoadStarted()

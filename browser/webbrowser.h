@@ -20,6 +20,7 @@ class BrowserPage;
 class BrowserProfile;
 class NavigationBridge;
 class PageRetry;
+class PopupBar;
 class RestartNotice;
 
 // A watch on a browser control's top-level requests (WebBrowser::watchRequests).
@@ -57,11 +58,15 @@ public:
     QString LocationURL() const;
     bool hasDocument() const { return m_sequence.hasDocument(); }
 
-    // Has the page's frames tell the control of the player's clicks and keys,
-    // so that a navigation of the top page that the page did not announce
-    // names the frame that took the player's last input (NavigationRequest::
-    // LastInput). Called before the first navigation.
-    void reportPlayerInput();
+    // Has every navigation of the top page that the program did not ask for
+    // raise BeforeNavigate2 as the engine is about to send its request, with
+    // the origin of the document that started it as the engine names it
+    // (NavigationSource::Initiator), again at each of its server's redirects.
+    // One its handlers cancel ends there and the page stays as it was; one
+    // that sends no request (a blank page, the history) is refused. Program
+    // navigations the handlers ask for meanwhile start from the event loop,
+    // once the engine has its answer. Called before the first navigation.
+    void judgeTopLevelNavigations();
 
     // For a control that waits out of sight for its first real page: the blank
     // page it is sent before that is reported as loaded without the engine
@@ -125,7 +130,12 @@ protected:
 private:
     QByteArray answerFrameReport(const QJsonObject &report);
     bool acceptsNavigation(const QUrl &url, int type, bool isMainFrame);
+    bool judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator);
+    // Whether `step` waits for the event loop: the engine awaits the handlers' answer.
+    bool deferredWhileJudging(const std::function<void()> &step);
     QWebEnginePage *openPopup(bool userInitiated, const QUrl &url, const QRect &geometry);
+    WebBrowser *makePopup(const QRect &geometry, bool byProgram);
+    void offerPopup(const QUrl &url);
     void forgetOpener();
     void hearTopLevelRequest();
 
@@ -145,6 +155,7 @@ private:
     QWebEngineView *m_view;
     BrowserPage *m_page;
     RestartNotice *m_restartNotice = nullptr;
+    PopupBar *m_popupBar = nullptr;
     PageRetry *m_retry;
     bool m_loadUnderWay = false;
     std::optional<QString> m_heldTitle;
@@ -153,6 +164,7 @@ private:
     PopupGate m_popups;
     bool m_browserVisible = true;
     PageNavigations m_navigations;
+    bool m_judging = false;
     LoadSequence m_sequence;
     PageLoads m_loads;
 };

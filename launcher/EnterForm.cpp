@@ -102,8 +102,8 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     Panel1 = makePanel(this, Qt::black, QRect(370, 195, 675, 360));
     WebBrowser1 = new WebBrowser(profile, Panel1);
     WebBrowser1->setGeometry(-2, -2, 681, 366);
-    // Which frame the player used, for navigations of the page it did not announce.
-    WebBrowser1->reportPlayerInput();
+    // Every navigation of the login page is named by the document that started it.
+    WebBrowser1->judgeTopLevelNavigations();
     m_refusal = new HandOverNotice(Panel1);
     m_handOver = new GameHandOver(this, WebBrowser1, m_rules);
     connect(m_handOver, &GameHandOver::launcherLeft, this, &TForm1::letGoOfWindow);
@@ -250,7 +250,7 @@ bool TForm1::handOverAllowed(const HandOverRequest &handOver, const NavigationRe
     const HandOverRefusal refusal = checkHandOver(handOver, navigation, QUrl(WebBrowser1->LocationURL()));
     if (refusal == HandOverRefusal::None)
         return true;
-    qWarning().noquote() << handOverRefusalNote(refusal, handOver.start.address);
+    qWarning().noquote() << handOverRefusalNote(refusal, handOver.start.address, navigation);
     m_refusal->showRefusal();
     return false;
 }
@@ -264,9 +264,10 @@ void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
         else
             request.Cancel = true;
     } else if (!launcherTakesNavigation(request, QUrl(WebBrowser1->LocationURL()))) {
-        qWarning().noquote() << QStringLiteral("Veldmoor: the login page stays: a navigation to %1 that neither "
-                                               "it nor its own frames started was refused.")
-                                    .arg(addressForLog(request.Url));
+        qWarning().noquote() << QStringLiteral("Veldmoor: the login page stays: a navigation to %1 was refused, as "
+                                               "only the login page and frames of its site move it; %2 started it.")
+                                    .arg(addressForLog(request.Url), makerForLog(request));
+        m_refusal->showNavigationRefused();
         request.Cancel = true;
     }
 }

@@ -6,6 +6,7 @@
 #include "launcher/handover.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,12 @@ void GameHandOver::prepareGamePage()
 
 void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *navigation)
 {
+    // A second hand-over (a page that asked twice before it left) would start the game again.
+    if (std::exchange(m_ran, true)) {
+        if (navigation)
+            navigation->Cancel = true;
+        return;
+    }
     if (request.claim == ClaimStep::BeforeLeaving)
         claim(navigation);
     leaveLoginPage();

@@ -53,6 +53,7 @@ private:
     const PartnerRules &m_rules;
     TForm2 *m_gameWindow = nullptr;
     bool m_gameStarted = false;
+    bool m_ran = false;
     bool m_swapPending = false;
     QPointer<RequestWatch> m_gameRequest;
 };

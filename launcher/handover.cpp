@@ -77,16 +77,16 @@ HandOverRefusal checkHandOver(const HandOverRequest &request, const NavigationRe
     return madeByPartner(navigation, topPage) ? HandOverRefusal::None : HandOverRefusal::Maker;
 }
 
-QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress)
+QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress, const NavigationRequest &navigation)
 {
     switch (refusal) {
     case HandOverRefusal::Scheme:
         return QStringLiteral("Veldmoor: the hand-over to a game address of scheme %1 was refused.")
             .arg(schemeOf(gameAddress));
     case HandOverRefusal::Maker:
-        return QStringLiteral("Veldmoor: the hand-over to %1 was refused: a frame of another site, or a page the "
-                              "login page did not open itself, asked for it.")
-            .arg(addressForLog(gameAddress));
+        return QStringLiteral("Veldmoor: the hand-over to %1 was refused, as only the login page and frames of its "
+                              "site hand over; %2 asked for it.")
+            .arg(addressForLog(gameAddress), makerForLog(navigation));
     case HandOverRefusal::None:
         break;
     }

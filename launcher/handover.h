@@ -79,5 +79,6 @@ enum class HandOverRefusal {
 // their login and their game servers on sites of their own.
 HandOverRefusal checkHandOver(const HandOverRequest &request, const NavigationRequest &navigation, const QUrl &topPage);
 
-// The one line a refusal leaves in the log.
-QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress);
+// The one line a refusal leaves in the log: the rule that refused it, and who
+// asked for it.
+QString handOverRefusalNote(HandOverRefusal refusal, const QString &gameAddress, const NavigationRequest &navigation);

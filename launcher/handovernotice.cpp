@@ -1,4 +1,4 @@
-// The line that tells the player the login page's hand-over was refused.
+// The line that tells the player the login page's hand-over or navigation was refused.
 #include "launcher/handovernotice.h"
 
 #include <QTimer>
@@ -7,8 +7,7 @@ namespace {
 constexpr int kHeight = 28;
 }
 
-HandOverNotice::HandOverNotice(QWidget *page)
-    : QLabel(QStringLiteral("无法从此页面进入游戏。"), page), m_timer(new QTimer(this))
+HandOverNotice::HandOverNotice(QWidget *page) : QLabel(page), m_timer(new QTimer(this))
 {
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("background:#0e0905;color:#cccccc;font-size:13px;"));
@@ -20,8 +19,9 @@ HandOverNotice::HandOverNotice(QWidget *page)
     hide();
 }
 
-void HandOverNotice::showRefusal()
+void HandOverNotice::showText(const QString &text)
 {
+    setText(text);
     const QWidget *page = parentWidget();
     setGeometry(0, page->height() - kHeight, page->width(), kHeight);
     show();

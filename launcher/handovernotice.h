@@ -1,4 +1,4 @@
-// The line that tells the player the login page's hand-over was refused.
+// The line that tells the player the login page's hand-over or navigation was refused.
 #pragma once
 
 #include <QLabel>
@@ -6,8 +6,8 @@
 class QTimer;
 
 // A line in the launcher's own look across the foot of the login page: the
-// game could not be started from this page. It goes after a while, or when
-// the page changes.
+// game could not be started from this page, or another site's document was
+// kept from replacing it. It goes after a while.
 class HandOverNotice : public QLabel
 {
     Q_OBJECT
@@ -15,11 +15,19 @@ public:
     // Shown over the bottom of `page`.
     explicit HandOverNotice(QWidget *page);
 
-    void showRefusal();
+    // The hand-over was refused.
+    void showRefusal() { showText(HandOverRefused); }
+    // A navigation of the login page was refused.
+    void showNavigationRefused() { showText(NavigationRefused); }
+
+    static inline const QString HandOverRefused = QStringLiteral("无法从此页面进入游戏。");
+    static inline const QString NavigationRefused = QStringLiteral("已阻止其他网站更换登录页面。");
 
     // How long the line stays.
     static constexpr int ShownMs = 8000;
 
 private:
+    void showText(const QString &text);
+
     QTimer *m_timer;
 };

@@ -19,14 +19,35 @@ bool madeByPartner(const NavigationRequest &request, const QUrl &topPage)
     case NavigationSource::Program:
         return true;
     case NavigationSource::Page:
+    case NavigationSource::Initiator:
         return isPartnerDocument(request.Maker, topPage);
     case NavigationSource::Other:
         break;
     }
-    return request.LastInput && !request.LastInput->topLevel && isPartnerDocument(*request.LastInput, topPage);
+    return false;
 }
 
 bool launcherTakesNavigation(const NavigationRequest &request, const QUrl &topPage)
 {
     return !request.TopLevel || madeByPartner(request, topPage);
+}
+
+QString makerForLog(const NavigationRequest &request)
+{
+    switch (request.Source) {
+    case NavigationSource::Program:
+        return QStringLiteral("the program");
+    case NavigationSource::Page:
+        if (request.Maker.topLevel)
+            return QStringLiteral("the login page");
+        [[fallthrough]];
+    case NavigationSource::Initiator:
+        // An opaque origin (a sandboxed frame, a data: document) is "null".
+        return request.Maker.origin.isValid() && !request.Maker.origin.isEmpty()
+                   ? QStringLiteral("a document of %1").arg(request.Maker.origin.toString())
+                   : QStringLiteral("a document of an opaque origin");
+    case NavigationSource::Other:
+        break;
+    }
+    return QStringLiteral("a document the engine does not name");
 }

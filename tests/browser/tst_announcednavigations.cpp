@@ -19,49 +19,61 @@ class TestAnnouncedNavigations : public QObject
 private slots:
     void take_data()
     {
-        // announced: "AT_MS go|cancel URL" each, in order; the engine asks for
-        // `asked` at `now`, twice.
+        // announced: "AT_MS go|cancel URL" each, in order, by the top page or
+        // with " frame" after it by a frame; the engine asks for `asked` (of
+        // the top page, or of a frame where `askedFrame`) at `now`, twice.
         QTest::addColumn<QStringList>("announced");
         QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("askedFrame");
         QTest::addColumn<int>("now");
         QTest::addColumn<QStringList>("answers");
 
         const QString page = "http://game.example/play?server=1";
-        QTest::newRow("nothing announced") << QStringList{} << page << 0 << QStringList{"none", "none"};
-        QTest::newRow("announced, let go") << QStringList{"0 go " + page} << page << 10 << QStringList{"go", "none"};
+        QTest::newRow("nothing announced") << QStringList{} << page << false << 0 << QStringList{"none", "none"};
+        QTest::newRow("announced, let go")
+            << QStringList{"0 go " + page} << page << false << 10 << QStringList{"go", "none"};
         QTest::newRow("announced, cancelled")
-            << QStringList{"0 cancel " + page} << page << 10 << QStringList{"cancel", "none"};
+            << QStringList{"0 cancel " + page} << page << false << 10 << QStringList{"cancel", "none"};
         QTest::newRow("the fragment does not count")
-            << QStringList{"0 go " + page + "#top"} << page << 10 << QStringList{"go", "none"};
-        QTest::newRow("another address") << QStringList{"0 go http://game.example/other"} << page << 10
+            << QStringList{"0 go " + page + "#top"} << page << false << 10 << QStringList{"go", "none"};
+        QTest::newRow("another address") << QStringList{"0 go http://game.example/other"} << page << false << 10
                                          << QStringList{"none", "none"};
-        QTest::newRow("another query") << QStringList{"0 go http://game.example/play?server=2"} << page << 10
+        QTest::newRow("another query") << QStringList{"0 go http://game.example/play?server=2"} << page << false << 10
                                        << QStringList{"none", "none"};
         QTest::newRow("at the end of its lifetime")
-            << QStringList{"0 go " + page} << page << 5000 << QStringList{"go", "none"};
-        QTest::newRow("expired") << QStringList{"0 go " + page} << page << 5001 << QStringList{"none", "none"};
+            << QStringList{"0 go " + page} << page << false << 5000 << QStringList{"go", "none"};
+        QTest::newRow("expired") << QStringList{"0 go " + page} << page << false << 5001 << QStringList{"none", "none"};
         QTest::newRow("expired one passed over for a later one")
-            << QStringList{"0 cancel " + page, "4000 go " + page} << page << 6000 << QStringList{"go", "none"};
+            << QStringList{"0 cancel " + page, "4000 go " + page} << page << false << 6000 << QStringList{"go", "none"};
         QTest::newRow("the same address twice, oldest first")
-            << QStringList{"0 cancel " + page, "5 go " + page} << page << 10 << QStringList{"cancel", "go"};
+            << QStringList{"0 cancel " + page, "5 go " + page} << page << false << 10 << QStringList{"cancel", "go"};
         QTest::newRow("an empty address is not kept")
-            << QStringList{"0 cancel "} << QString() << 10 << QStringList{"none", "none"};
+            << QStringList{"0 cancel "} << QString() << false << 10 << QStringList{"none", "none"};
+        // A stranger's frame announces the address it then sends the top page to.
+        QTest::newRow("a frame's announcement does not answer for the top page")
+            << QStringList{"0 go " + page + " frame"} << page << false << 10 << QStringList{"none", "none"};
+        QTest::newRow("a frame's announcement answers for a frame")
+            << QStringList{"0 go " + page + " frame"} << page << true << 10 << QStringList{"go", "none"};
+        QTest::newRow("the top page's does not answer for a frame")
+            << QStringList{"0 cancel " + page} << page << true << 10 << QStringList{"none", "none"};
     }
     void take()
     {
         QFETCH(QStringList, announced);
         QFETCH(QString, asked);
+        QFETCH(bool, askedFrame);
         QFETCH(int, now);
         QFETCH(QStringList, answers);
 
         AnnouncedNavigations navigations;
         for (const QString &line : announced) {
             const QStringList parts = line.split(' ');
-            navigations.announce(QUrl(parts.value(2)), parts.value(1) == "cancel", parts.value(0).toLongLong());
+            navigations.announce(QUrl(parts.value(2)), parts.value(3) != "frame", parts.value(1) == "cancel",
+                                 parts.value(0).toLongLong());
         }
         QStringList got;
         for (int i = 0; i < answers.size(); ++i)
-            got << answer(navigations.take(QUrl(asked), now));
+            got << answer(navigations.take(QUrl(asked), !askedFrame, now));
         QCOMPARE(got, answers);
     }
 };

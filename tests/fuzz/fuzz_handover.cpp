@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(request->start.address.isEmpty() || isWebAddress(QUrl(request->start.address)));
         navigation.Maker = {QUrl(QStringLiteral("http://ads.other.example")), false, {page}};
         FUZZ_CHECK(checkHandOver(*request, navigation, page) != HandOverRefusal::None);
+        navigation.Source = NavigationSource::Initiator;
+        navigation.Maker = {QUrl(QStringLiteral("http://ads.other.example")), false, {}};
+        FUZZ_CHECK(checkHandOver(*request, navigation, page) != HandOverRefusal::None);
         navigation.Source = NavigationSource::Other;
         FUZZ_CHECK(checkHandOver(*request, navigation, page) != HandOverRefusal::None);
     }

@@ -1,3 +1,4 @@
+#include "browser/popupbar.h"
 #include "browser/popupwindow.h"
 #include "launcher/handovernotice.h"
 #include "programwindows.h"
@@ -8,8 +9,10 @@
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMutex>
 #include <QNetworkProxy>
+#include <QPushButton>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -203,10 +206,24 @@ private slots:
         QTest::newRow("another site, a clicked link aims a load-game link at the top page")
             << partner << ads << wholePageLink("target=_top href='client://loadgame|http://www.partner.example/game'")
             << true << false;
+        QTest::newRow("another site, a click sends the top page to a load-game link")
+            << partner << ads
+            << wholePageLink("href='#' onclick=\"top.location.href='client://loadgame|http://www.partner.example/game';"
+                             "return false\"")
+            << true << false;
         QTest::newRow("another site, a click sends the top page to a fake login page")
             << partner << ads
             << wholePageLink("href='#' onclick=\"top.location='http://fake.other.example/login';return false\"") << true
             << false;
+        // It announces the address as its own navigation, cancels that in its
+        // own listener, then sends the top page there.
+        QTest::newRow("another site launders its address through a navigation of its own")
+            << partner << ads
+            << wholePageLink(
+                   "href='#' onclick=\"navigation.addEventListener('navigate', e => e.preventDefault());"
+                   "location.href='http://fake.other.example/login';"
+                   "setTimeout(() => top.location.href='http://fake.other.example/login', 300);return false\"")
+            << true << false;
         // Its first 18 bytes cut off, the address the frame is redirected to
         // would leave a web address of the top page's site.
         QTest::newRow("another site, redirected to the partner's site with the marker inside")
@@ -269,12 +286,81 @@ private slots:
         QVERIFY(!p.game.isVisible());
         QCOMPARE(p.game.WebBrowser1->LocationURL(), QString("about:blank"));
         QCOMPARE(p.launcher.WebBrowser1->LocationURL(), top);
+        // A refusal of the top page's navigation is said, naming the stranger.
+        if (click) {
+            QVERIFY(warned("started it") || warned("asked for it"));
+            QVERIFY(warned(QUrl(frame).host()));
+            const auto *notice = p.launcher.findChild<HandOverNotice *>();
+            QVERIFY(notice && notice->isVisible());
+        }
         for (const auto &r : server.requests()) {
             QVERIFY2(r.header("Cookie").find("player=strict") == std::string::npos, r.target.c_str());
             for (const char *stranger :
                  {"http://fake.other.example/", "http://www.partner.example/game", "http://www.game.test/game"})
                 QVERIFY2(!r.path.starts_with(stranger), r.target.c_str());
         }
+    }
+
+    // A click in a stranger's frame gives it nothing later: when the player
+    // has clicked the partner's frame since, the stranger's frame still
+    // cannot send the top page anywhere, at any time.
+    void oldClickGivesStrangersNothing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a fake login page") << "http://fake.other.example/login";
+        QTest::newRow("its own game in open mode") << "http://fake.other.example/game?openmode=1";
+    }
+    void oldClickGivesStrangersNothing()
+    {
+        QFETCH(QString, target);
+        const QString row = "/" + QString::number(++pages);
+        const QString top = "http://www.partner.example/login" + row;
+        const QString ad = "http://ads.other.example/frame" + row;
+        const QString passport = "http://passport.partner.example/frame" + row;
+        serve(top, "<title>login</title><style>html,body{margin:0;height:100%}iframe{border:0;width:50%;"
+                   "height:100%;float:left}</style><iframe src='"
+                       + ad + "'></iframe><iframe src='" + passport + "'></iframe>");
+        // Once it has been clicked, the ad waits for the player to leave it.
+        serve(ad, wholePageLink("href='#' onmousedown=\"fetch('/clicked')\" onclick=\"onblur=()=>"
+                                "{top.location.href=decodeURIComponent('"
+                                + QString::fromLatin1(QUrl::toPercentEncoding(target)) + "')};return false\""));
+        serve(passport, wholePageLink("href='#' onmousedown=\"fetch('/clicked')\" onclick='return false'"));
+        server.page("http://fake\\.other\\.example/.*",
+                    "<title>fake</title>" + goTo("client://loadgame|http://fake.other.example/game").toStdString());
+        server.page("http://(ads\\.other|passport\\.partner)\\.example/clicked", "");
+        const auto clicked = [this](const char *frame) {
+            return !server.requestsTo(std::string("http://") + frame + ".example/clicked").empty();
+        };
+        ProgramWindows p;
+        bool framesUp = false;
+        int frames = 0;
+        connect(p.launcher.WebBrowser1, &WebBrowser::DocumentComplete, this, [&](bool topLevel, const QString &) {
+            frames += topLevel ? 0 : 1;
+            framesUp = frames >= 2;
+        });
+        p.open(ProgramWindows::Launcher, top);
+        QTRY_VERIFY_WITH_TIMEOUT(framesUp && p.launcher.WebBrowser1->ReadyState() == 4, 15000);
+        QWidget *surface = p.launcher.WebBrowser1->view()->focusProxy();
+        const QPoint adAt(surface->width() / 4, surface->height() / 2);
+        const QPoint passportAt(surface->width() * 3 / 4, surface->height() / 2);
+        // A frame of another process takes input a little after the page's first picture.
+        bool adClicked = false;
+        for (int attempt = 0; attempt < 15 && !adClicked; ++attempt) {
+            QTest::mouseClick(surface, Qt::LeftButton, {}, adAt);
+            adClicked = QTest::qWaitFor([&] { return clicked("ads.other"); }, 1000);
+        }
+        QVERIFY(adClicked);
+        QTest::qWait(1000);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, passportAt);
+        QTRY_VERIFY_WITH_TIMEOUT(clicked("passport.partner"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(warned("ads.other.example"), 15000);
+        QTest::qWait(1500);
+        QVERIFY2(!p.launcher.handOver().GameStarted(), "a stranger's frame handed over");
+        QVERIFY(!p.game.isVisible());
+        QCOMPARE(p.launcher.WebBrowser1->LocationURL(), top);
+        QVERIFY(server.requestsTo("http://fake.other.example/login").empty());
+        QVERIFY(server.requestsTo("http://fake.other.example/game").empty());
+        QVERIFY(p.launcher.findChild<HandOverNotice *>()->isVisible());
     }
 
     // Partners keep their login and their game on sites of their own, their
@@ -315,10 +401,49 @@ private slots:
                    + game + "'><input type=hidden name=token value=signed><button>log in</button></form>"
             << "POST"
             << "token=signed";
-        QTest::newRow("frame of the site, a click sends the top page to open mode")
+        // Each way a frame's script sends the top page, on the player's click
+        // (another origin may not call the top page's location.assign).
+        for (const auto &[how, script] :
+             {std::pair("top.location", "top.location='@'"), std::pair("top.location.href", "top.location.href='@'"),
+              std::pair("parent.location.href", "parent.location.href='@'"),
+              std::pair("window.open to _top", "window.open('@', '_top')"),
+              std::pair("top.location.replace", "top.location.replace('@')"),
+              std::pair("after a request", "fetch('/alive').then(() => { top.location.href = '@' })")})
+            QTest::newRow(qPrintable(QString("frame of the site, a click: %1 to open mode").arg(how)))
+                << QString() << QString()
+                << wholePageLink("href='#' onclick=\"" + QString(script).replace("@", game + "?openmode=1")
+                                 + ";return false\"")
+                << "GET" << QString();
+        // The partner's server sends the top page on: /hop?code=N&to=ADDRESS.
+        const QString hop = "/hop?code=%1&to=";
+        const auto hops = [&](std::initializer_list<int> codes) {
+            QString to = game + "?openmode=1";
+            for (auto code = std::rbegin(codes); code != std::rend(codes); ++code)
+                to = hop.arg(*code) + QString::fromLatin1(QUrl::toPercentEncoding(to));
+            return to;
+        };
+        for (const int code : {301, 302, 303, 307})
+            QTest::newRow(qPrintable(QString("top page's link, its server's %1 to open mode").arg(code)))
+                << goTo(hops({code})) << QString() << QString() << "GET" << QString();
+        QTest::newRow("top page's form, its server's 303 to open mode")
+            << "<form method=post action='" + hops({303})
+                   + "'><input name=user value=ann></form>"
+                     "<script>onload=()=>document.forms[0].submit()</script>"
+            << QString() << QString() << "GET" << QString();
+        QTest::newRow("top page's link, a chain of its server's redirects to open mode")
+            << goTo(hops({301, 302, 307})) << QString() << QString() << "GET" << QString();
+        QTest::newRow("frame of the site, a click: top.location.href to a load-game link")
             << QString() << QString()
-            << wholePageLink("href='#' onclick=\"top.location='" + game + "?openmode=1';return false\"") << "GET"
-            << QString();
+            << wholePageLink("href='#' onclick=\"top.location.href='client://loadgame|" + game + "';return false\"")
+            << "GET" << QString();
+        QTest::newRow("top page's link, its server's 302 to a load-game link")
+            << goTo(hop.arg(302) + QString::fromLatin1(QUrl::toPercentEncoding("client://loadgame|" + game)))
+            << QString() << QString() << "GET" << QString();
+        QTest::newRow("frame of the site, a click sends the top page through its server's 302")
+            << QString() << QString()
+            << wholePageLink("href='#' onclick=\"top.location.href='http://www.platform.example" + hops({302})
+                             + "';return false\"")
+            << "GET" << QString();
     }
     void partnersHandOver()
     {
@@ -331,6 +456,9 @@ private slots:
         serve(top, framePage.isEmpty() ? "<title>login</title>" + topPage : framedPage(frame), policy);
         serve(frame, framePage);
         server.page("http://(s12\\.game\\.example|www\\.platform\\.example)/play.*", "<title>game</title>");
+        server.handle("http://www\\.platform\\.example/hop.*", [](const httplib::Request &req, httplib::Response &res) {
+            res.set_redirect(req.get_param_value("to"), std::stoi(req.get_param_value("code")));
+        });
         ProgramWindows p;
         p.open(ProgramWindows::Launcher, top);
         if (!framePage.isEmpty()) {
@@ -345,6 +473,8 @@ private slots:
                 requests.push_back(r);
             return requests;
         };
+        // The login page's own request never went out.
+        QTest::qWait(1500);
         QTRY_COMPARE_WITH_TIMEOUT(gameRequests().size(), size_t(1), 15000);
         const auto request = gameRequests()[0];
         QTEST(q(request.method), "method");
@@ -398,6 +528,19 @@ private slots:
         QTest::qWait(3000);
         QCOMPARE(opened, 0);
         QCOMPARE(PopupWindow::openCount(), 0);
+        // The player is told, and may open the window the page asked for.
+        auto *bar = p.launcher.WebBrowser1->findChild<PopupBar *>();
+        QVERIFY(bar && bar->isVisible());
+        const auto *text = bar->findChild<QLabel *>();
+        QCOMPARE(text->text(), QString("已阻止弹出窗口：127.0.0.1"));
+        auto *open = bar->findChild<QPushButton *>();
+        QCOMPARE(open->text(), QString("打开"));
+        server.clearRequests();
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(hits("/alive") >= 1, 15000);
+        for (PopupWindow *popup : ShownWindows<PopupWindow>())
+            delete popup;
     }
 
     // Addresses reach the log without their query, whatever they hold.

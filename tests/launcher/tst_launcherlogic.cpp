@@ -218,15 +218,15 @@ private slots:
         QTest::addColumn<bool>("post");
         QTest::addColumn<NavigationSource>("source");
         QTest::addColumn<QStringList>("maker");
-        QTest::addColumn<QStringList>("lastInput"); // for another source: the frame the player last used
         QTest::addColumn<QString>("topPage");
         QTest::addColumn<HandOverRefusal>("refusal");
         const QString top = "http://www.partner.example/login";
         const QString link = "client://loadgame|";
-        const QStringList topDoc{"top"}, noInput;
+        const QStringList topDoc{"top"};
         const QStringList passport{"http://passport.partner.example", "http://www.partner.example"};
         const QStringList ads{"http://ads.other.example", "http://www.partner.example"};
-        const auto page = NavigationSource::Page, program = NavigationSource::Program, other = NavigationSource::Other;
+        const auto page = NavigationSource::Page, program = NavigationSource::Program,
+                   engine = NavigationSource::Initiator, other = NavigationSource::Other;
         const auto none = HandOverRefusal::None, scheme = HandOverRefusal::Scheme, maker = HandOverRefusal::Maker;
         // The game address.
         for (const char *game :
@@ -234,53 +234,58 @@ private slots:
               "view-source:http://www.partner.example/", "chrome://gpu", "qrc:/launcher/x.png", "veldmoor-bridge:/a/1",
               "veldmoor-flash://player/ruffle.js", "ftp://x.example/", "GAME", "http://", "http://[::1", "HTTP:/x"})
             QTest::newRow(qPrintable(QString("to %1").arg(game)))
-                << link + game << false << page << topDoc << noInput << top << scheme;
+                << link + game << false << page << topDoc << top << scheme;
         QTest::newRow("typed, to a file")
-            << link + "file:///tmp/evil.html" << false << program << topDoc << noInput << top << scheme;
+            << link + "file:///tmp/evil.html" << false << program << topDoc << top << scheme;
         QTest::newRow("open mode of a file")
-            << "file:///tmp/evil.html?openmode=1" << false << page << topDoc << noInput << top << scheme;
-        QTest::newRow("short link: a blank game window") << link << true << page << topDoc << noInput << top << none;
+            << "file:///tmp/evil.html?openmode=1" << false << page << topDoc << top << scheme;
+        QTest::newRow("short link: a blank game window") << link << true << page << topDoc << top << none;
         QTest::newRow("https, capital scheme")
-            << link + "HTTPS://s1.game.example/x" << false << page << topDoc << noInput << top << none;
+            << link + "HTTPS://s1.game.example/x" << false << page << topDoc << top << none;
         // The partner's own, wherever its game is.
         QTest::newRow("top page, to another site")
-            << link + "http://s1.game.example/x" << false << page << topDoc << noInput << top << none;
+            << link + "http://s1.game.example/x" << false << page << topDoc << top << none;
         QTest::newRow("top page posts to another site")
-            << link + "http://s1.game.example/x" << true << page << topDoc << noInput << top << none;
+            << link + "http://s1.game.example/x" << true << page << topDoc << top << none;
         QTest::newRow("top page, open mode of another site")
-            << "http://s1.game.example/x?openmode=1" << false << page << topDoc << noInput << top << none;
+            << "http://s1.game.example/x?openmode=1" << false << page << topDoc << top << none;
         QTest::newRow("frame of the same site posts to another site")
-            << link + "http://s1.game.example/x" << true << page << passport << noInput << top << none;
-        QTest::newRow("frame on the same IP address") << link + "http://127.0.0.1:8080/x" << false << page
-                                                      << QStringList{"http://127.0.0.1:9000", "http://127.0.0.1:8080"}
-                                                      << noInput << "http://127.0.0.1:8080/login" << none;
+            << link + "http://s1.game.example/x" << true << page << passport << top << none;
+        QTest::newRow("frame on the same IP address")
+            << link + "http://127.0.0.1:8080/x" << false << page
+            << QStringList{"http://127.0.0.1:9000", "http://127.0.0.1:8080"} << "http://127.0.0.1:8080/login" << none;
         QTest::newRow("typed open mode, any site")
-            << "http://s1.game.example/?openmode=1" << false << program << topDoc << noInput << top << none;
-        QTest::newRow("unannounced, the player last used a frame of the site")
-            << "http://s1.game.example/x?openmode=1" << false << other << topDoc << passport << top << none;
+            << "http://s1.game.example/?openmode=1" << false << program << topDoc << top << none;
+        // As the engine names the document that started it: its origin alone.
+        QTest::newRow("engine names the top page's origin") << "http://s1.game.example/x?openmode=1" << false << engine
+                                                            << QStringList{"http://www.partner.example"} << top << none;
+        QTest::newRow("engine names a document of the site")
+            << link + "http://s1.game.example/x" << true << engine << QStringList{"http://passport.partner.example"}
+            << top << none;
         // Strangers.
         QTest::newRow("frame of another site")
-            << link + "http://www.partner.example/x" << false << page << ads << noInput << top << maker;
+            << link + "http://www.partner.example/x" << false << page << ads << top << maker;
         QTest::newRow("frame of the site inside a frame of another site")
             << link + "http://www.partner.example/x" << false << page
             << QStringList{"http://passport.partner.example", "http://ads.other.example", "http://www.partner.example"}
-            << noInput << top << maker;
+            << top << maker;
         QTest::newRow("frame of a sibling under a public suffix")
-            << link + "http://a.co.uk/x" << false << page << QStringList{"http://b.co.uk", "http://a.co.uk"} << noInput
+            << link + "http://a.co.uk/x" << false << page << QStringList{"http://b.co.uk", "http://a.co.uk"}
             << "http://a.co.uk/" << maker;
-        QTest::newRow("frame of an opaque origin")
-            << link + "http://www.partner.example/x" << false << page
-            << QStringList{"null", "http://www.partner.example"} << noInput << top << maker;
+        QTest::newRow("frame of an opaque origin") << link + "http://www.partner.example/x" << false << page
+                                                   << QStringList{"null", "http://www.partner.example"} << top << maker;
         QTest::newRow("frame on localhost under 127.0.0.1")
             << link + "http://127.0.0.1:8080/x" << false << page
-            << QStringList{"http://localhost:8080", "http://127.0.0.1:8080"} << noInput << "http://127.0.0.1:8080/login"
-            << maker;
-        QTest::newRow("unannounced, no input")
-            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << noInput << top << maker;
-        QTest::newRow("unannounced, the player last used a frame of another site")
-            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << ads << top << maker;
-        QTest::newRow("unannounced, the player last used the top page")
-            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << topDoc << top << maker;
+            << QStringList{"http://localhost:8080", "http://127.0.0.1:8080"} << "http://127.0.0.1:8080/login" << maker;
+        QTest::newRow("engine names a document of another site")
+            << "http://www.partner.example/x?openmode=1" << false << engine << QStringList{"http://ads.other.example"}
+            << top << maker;
+        QTest::newRow("engine names an opaque origin")
+            << "http://www.partner.example/x?openmode=1" << false << engine << QStringList{"null"} << top << maker;
+        QTest::newRow("engine names no one")
+            << "http://www.partner.example/x?openmode=1" << false << engine << QStringList{""} << top << maker;
+        QTest::newRow("a page whose navigations are not named")
+            << "http://www.partner.example/x?openmode=1" << false << other << topDoc << top << maker;
     }
     void handOverCheck()
     {
@@ -288,13 +293,10 @@ private slots:
         QFETCH(bool, post);
         QFETCH(NavigationSource, source);
         QFETCH(QStringList, maker);
-        QFETCH(QStringList, lastInput);
         QFETCH(QString, topPage);
         const auto request = handOverBeforeNavigate(1, url, 0, post ? QByteArray("a=1") : QByteArray(), QString());
         QVERIFY(request);
         NavigationRequest navigation = made(source, maker);
-        if (!lastInput.isEmpty())
-            navigation.LastInput = document(lastInput);
         QTEST(checkHandOver(*request, navigation, QUrl(topPage)), "refusal");
         // The launcher's page takes what the partner asks for; strangers' asks go nowhere.
         QCOMPARE(::launcherTakesNavigation(navigation, QUrl(topPage)), madeByPartner(navigation, QUrl(topPage)));
@@ -307,33 +309,30 @@ private slots:
         QTest::addColumn<bool>("topLevel");
         QTest::addColumn<NavigationSource>("source");
         QTest::addColumn<QStringList>("maker");
-        QTest::addColumn<QStringList>("lastInput");
         QTest::addColumn<bool>("taken");
-        const QStringList topDoc{"top"}, noInput;
+        const QStringList topDoc{"top"};
         const QStringList passport{"http://passport.partner.example", "http://www.partner.example"};
         const QStringList ads{"http://ads.other.example", "http://www.partner.example"};
-        const auto page = NavigationSource::Page, other = NavigationSource::Other;
-        QTest::newRow("program") << true << NavigationSource::Program << topDoc << noInput << true;
-        QTest::newRow("top page's own") << true << page << topDoc << noInput << true;
-        QTest::newRow("partner's frame aims at the top page") << true << page << passport << noInput << true;
-        QTest::newRow("stranger's frame aims at the top page") << true << page << ads << noInput << false;
-        QTest::newRow("unannounced after a click in the partner's frame")
-            << true << other << topDoc << passport << true;
-        QTest::newRow("unannounced after a click in a stranger's frame") << true << other << topDoc << ads << false;
-        QTest::newRow("unannounced, no input: another window") << true << other << topDoc << noInput << false;
-        QTest::newRow("a stranger's frame navigates itself") << false << page << ads << noInput << true;
-        QTest::newRow("unannounced frame navigation") << false << other << topDoc << noInput << true;
+        const auto page = NavigationSource::Page, engine = NavigationSource::Initiator, other = NavigationSource::Other;
+        QTest::newRow("program") << true << NavigationSource::Program << topDoc << true;
+        QTest::newRow("top page's own") << true << page << topDoc << true;
+        QTest::newRow("partner's frame aims at the top page") << true << page << passport << true;
+        QTest::newRow("stranger's frame aims at the top page") << true << page << ads << false;
+        QTest::newRow("engine names the partner's frame")
+            << true << engine << QStringList{"http://passport.partner.example"} << true;
+        QTest::newRow("engine names a stranger's frame")
+            << true << engine << QStringList{"http://ads.other.example"} << false;
+        QTest::newRow("no one named: history, a blank page") << true << other << topDoc << false;
+        QTest::newRow("a stranger's frame navigates itself") << false << page << ads << true;
+        QTest::newRow("unnamed frame navigation") << false << other << topDoc << true;
     }
     void launcherTakesNavigation()
     {
         QFETCH(bool, topLevel);
         QFETCH(NavigationSource, source);
         QFETCH(QStringList, maker);
-        QFETCH(QStringList, lastInput);
         NavigationRequest navigation = made(source, maker);
         navigation.TopLevel = topLevel;
-        if (!lastInput.isEmpty())
-            navigation.LastInput = document(lastInput);
         QTEST(::launcherTakesNavigation(navigation, QUrl("http://www.partner.example/login")), "taken");
     }
 
