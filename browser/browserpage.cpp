@@ -85,6 +85,13 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject
     });
 }
 
+// The engine may still hold the page's side of a request as the page goes:
+// it no longer finds the interceptor.
+BrowserPage::~BrowserPage()
+{
+    setUrlRequestInterceptor(nullptr);
+}
+
 void BrowserPage::watchTopLevelRequests(bool watch)
 {
     m_watchesRequests = watch;

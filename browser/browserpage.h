@@ -15,6 +15,7 @@ class BrowserPage : public QWebEnginePage
 {
 public:
     BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent);
+    ~BrowserPage() override;
 
     void watchTopLevelRequests(bool watch);
     bool watchesTopLevelRequests() const { return m_watchesRequests; }

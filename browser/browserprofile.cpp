@@ -15,8 +15,26 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlScheme>
 #include <stdexcept>
+
+namespace {
+
+// Refuses the scripts of service workers, which only the profile's
+// interceptor sees: without its script a worker is not registered.
+class NoServiceWorkers : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker)
+            info.block(true);
+    }
+};
+
+} // namespace
 
 BrowserProfile::BrowserProfile()
     : m_profile(new QWebEngineProfile(QStringLiteral("veldmoor"), this)), m_bridge(new NavigationBridge(this))
@@ -31,6 +49,11 @@ BrowserProfile::BrowserProfile()
         qWarning().noquote() << QStringLiteral("Veldmoor: the saved logins could not be read; the file is kept as %1 "
                                                "and the player logs in again.")
                                     .arg(QDir::toNativeSeparators(aside));
+    // A service worker answers its site's navigations itself, before any
+    // request the program could judge (see PageNavigations): none is kept from
+    // an earlier run, and no page may register one.
+    QDir(QDir(storage).filePath(QStringLiteral("Service Worker"))).removeRecursively();
+    m_profile->setUrlRequestInterceptor(new NoServiceWorkers(this));
     m_profile->setPersistentStoragePath(storage);
     m_profile->setCachePath(QDir(cache).filePath(m_folder.name));
     // The program runs on without them; the player learns once why a login is

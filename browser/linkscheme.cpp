@@ -48,11 +48,14 @@ QString linkAddressText(const QUrl &url)
 {
     if (url.isValid())
         return url.toString(QUrl::FullyEncoded);
-    // Qt's error text: ...; source was "loadgame%7Chttp"; scheme = "client", ...
+    // Qt's error text names the part it failed on: ...; source was "loadgame%7Chttp"; scheme = "client", ...
+    // (or the whole address, where it failed on that).
     static const QRegularExpression source(QStringLiteral("source was \"([^\"]*)\""));
     const QRegularExpressionMatch found = source.match(url.errorString());
     if (!found.hasMatch())
         return {};
+    if (found.captured(1).startsWith(url.scheme() + QLatin1String("://")))
+        return found.captured(1);
     const QString path = url.path(QUrl::FullyEncoded);
     QString text = url.scheme() + QLatin1String("://") + QUrl::fromPercentEncoding(found.captured(1).toUtf8());
     // The host ended at the game address's own "scheme:", which Qt took for an empty port.

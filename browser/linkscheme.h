@@ -25,8 +25,7 @@ void installLinkSchemeHandler(QWebEngineProfile *profile);
 bool isOfLinkScheme(const QUrl &url);
 
 // The text of an address of the scheme as the page wrote it. Qt cannot parse
-// a load-game link (the engine writes its "|" as "%7C", which no host may
-// hold): it keeps the link's path, query and fragment, and names the part
-// before them only in its error text, from which it is taken back here.
-// Empty when that part cannot be found.
+// a load-game link ("loadgame|http:" is no host): it keeps the link's path,
+// query and fragment, and names the part before them only in its error text,
+// from which it is taken back here. Empty when that part cannot be found.
 QString linkAddressText(const QUrl &url);

@@ -110,9 +110,7 @@ public:
     QWebEngineView *view() const { return m_view; }
 
     // Has the page tell the returned watch of its top-level requests until
-    // the watch is dropped. Watching has the engine hand every request of the
-    // page, its files included, to the program: a watch is held only while
-    // someone waits for a request.
+    // the watch is dropped.
     [[nodiscard]] std::unique_ptr<RequestWatch> watchRequests();
 
 signals:

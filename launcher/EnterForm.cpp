@@ -257,6 +257,11 @@ bool TForm1::handOverAllowed(const HandOverRequest &handOver, const NavigationRe
 
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
+    // What the page still asks for on its way out (a second click, say) goes nowhere, unsaid.
+    if (m_handOver->ran() && request.Source != NavigationSource::Program) {
+        request.Cancel = true;
+        return;
+    }
     if (const auto handOver
         = handOverBeforeNavigate(ChannelId, request.Url, request.Flags, request.PostData, request.Headers)) {
         if (handOverAllowed(*handOver, request))

@@ -38,6 +38,8 @@ public:
     // The login page has handed over to the game window: set when a hand-over
     // claims the login page's navigation; never cleared in a run.
     bool GameStarted() const { return m_gameStarted; }
+    // A hand-over has run: the login page is on its way out.
+    bool ran() const { return m_ran; }
 
 signals:
     // The game window has replaced the launcher, which is not shown again.

@@ -235,6 +235,14 @@ private slots:
         QTest::newRow("localhost under 127.0.0.1, own address with open mode")
             << login << local + "/strict/frame@?openmode=1"
             << "<title>frame</title>" << false << false;
+        // A service worker would answer the top page's navigation itself,
+        // before any request the client judges.
+        QTest::newRow("localhost under 127.0.0.1, its service worker serves its fake login page")
+            << login << local + "/sw/frame@"
+            << "<script>navigator.serviceWorker.register('/sw/worker.js').then(() => fetch('/sw/registered'))"
+               "</script>"
+                   + wholePageLink("href='#' onclick=\"top.location.href='" + local + "/sw/fake';return false\"")
+            << true << false;
         QTest::newRow("localhost under 127.0.0.1, posts")
             << login << local + "/strict/frame@"
             << "<form method=post action='client://loadgame|" + local
@@ -259,6 +267,11 @@ private slots:
             res.set_content("<title>cookie</title>", "text/html");
         });
         server.page("http://www\\.(partner\\.example|game\\.test)/game.*", "<title>game</title>");
+        server.page(route("/sw/worker.js"),
+                    "self.addEventListener('fetch', e => { if (e.request.url.endsWith('/fake')) e.respondWith("
+                    "new Response('<title>fake</title>', {headers: {'Content-Type': 'text/html'}})) });",
+                    "text/javascript");
+        server.page(route("/sw/registered"), "");
         server.page("http://game\\.test/", "<title>redirected</title>");
         ProgramWindows p;
         // The player logged in on localhost before.
@@ -293,6 +306,7 @@ private slots:
             const auto *notice = p.launcher.findChild<HandOverNotice *>();
             QVERIFY(notice && notice->isVisible());
         }
+        QCOMPARE(hits("/sw/registered"), size_t(0));
         for (const auto &r : server.requests()) {
             QVERIFY2(r.header("Cookie").find("player=strict") == std::string::npos, r.target.c_str());
             for (const char *stranger :
@@ -528,17 +542,37 @@ private slots:
         QTest::qWait(3000);
         QCOMPARE(opened, 0);
         QCOMPARE(PopupWindow::openCount(), 0);
-        // The player is told, and may open the window the page asked for.
+    }
+
+    // A recharge button whose page opens its window only after a slow order
+    // request, when the click no longer counts: the player is told under the
+    // page, and opens the window from there.
+    void popupAfterASlowOrderIsOffered()
+    {
+        server.page(route("/recharge"),
+                    ("<title>recharge</title>"
+                     + wholePageLink("href='#' onclick=\"setTimeout(() => window.open('/alive?order=1'), 6000);"
+                                     "fetch('/clicked');return false\""))
+                        .toStdString());
+        ProgramWindows p;
+        int opened = 0;
+        connect(p.launcher.WebBrowser1, &WebBrowser::popupOpened, this, [&] { ++opened; });
+        p.open(ProgramWindows::Launcher, q(server.url("/recharge")));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.launcher));
+        QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState() == 4, 15000);
+        QVERIFY(clickUntil(p.launcher.WebBrowser1, [this] { return hits("/clicked") > 0; }));
+        QTRY_VERIFY_WITH_TIMEOUT(warned("without the player's click"), 15000);
+        QCOMPARE(opened, 0);
         auto *bar = p.launcher.WebBrowser1->findChild<PopupBar *>();
         QVERIFY(bar && bar->isVisible());
-        const auto *text = bar->findChild<QLabel *>();
-        QCOMPARE(text->text(), QString("已阻止弹出窗口：127.0.0.1"));
+        QCOMPARE(bar->findChild<QLabel *>()->text(), QString("已阻止弹出窗口：127.0.0.1"));
         auto *open = bar->findChild<QPushButton *>();
         QCOMPARE(open->text(), QString("打开"));
-        server.clearRequests();
         QTest::mouseClick(open, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(hits("/alive") >= 1, 15000);
+        QVERIFY(!bar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(hits("/alive") > 0, 15000);
+        QCOMPARE(ShownWindows<PopupWindow>().size(), 1);
         for (PopupWindow *popup : ShownWindows<PopupWindow>())
             delete popup;
     }

@@ -13,6 +13,8 @@ Fact checkLazyCookies(FactServer &server);
 Fact checkLoadGameLink(FactServer &server);
 Fact checkFrameNavigation(FactServer &server);
 Fact checkRootSandbox();
+// Who started a top-level navigation, and load-game links once their scheme is known.
+QList<Fact> checkInitiator();
 // The blocklist's refusal, and the later engine's need of ANGLE.
 QList<Fact> checkSoftwareWebGL();
 
@@ -20,5 +22,10 @@ QList<Fact> checkSoftwareWebGL();
 // which WebGL contexts a page gets.
 inline const QString kPageProcessChild = QStringLiteral("--child-page-process");
 inline const QString kWebGLChild = QStringLiteral("--child-webgl");
+// Registers the link scheme, which the other checks must not see.
+inline const QString kInitiatorChild = QStringLiteral("--child-initiator");
 int runPageProcessChild();
 int runWebGLChild();
+int runInitiatorChild();
+// Before the child's application object.
+void registerInitiatorChildScheme();

@@ -50,7 +50,7 @@ void FactServer::answer(QTcpSocket *socket, const QByteArray &request)
         head = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n";
     } else {
         body = found->body;
-        head = "HTTP/1.1 200 OK\r\nContent-Type: " + found->contentType + "\r\n";
+        head = "HTTP/1.1 " + found->status + "\r\nContent-Type: " + found->contentType + "\r\n";
         for (const auto &[name, value] : found->headers)
             head += name + ": " + value + "\r\n";
     }

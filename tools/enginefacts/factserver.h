@@ -18,6 +18,7 @@ public:
         QByteArray contentType;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray status = "200 OK";
     };
 
     FactServer();

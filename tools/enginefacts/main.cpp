@@ -36,12 +36,16 @@ int main(int argc, char **argv)
     // checks just that goes without.
     if (geteuid() == 0 && mode != kPageProcessChild)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (mode == kInitiatorChild)
+        registerInitiatorChildScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (mode == kPageProcessChild)
         return runPageProcessChild();
     if (mode == kWebGLChild)
         return runWebGLChild();
+    if (mode == kInitiatorChild)
+        return runInitiatorChild();
     if (!mode.isEmpty()) {
         std::fputs("usage: engine-facts\n", stderr);
         return 2;
@@ -70,5 +74,7 @@ int main(int argc, char **argv)
     for (const Fact &fact : checkSoftwareWebGL())
         report(fact);
     report(checkFrameNavigation(server));
+    for (const Fact &fact : checkInitiator())
+        report(fact);
     return all ? 0 : 1;
 }
