@@ -6,7 +6,6 @@
 #include "tools/enginefacts/waiting.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWebEngineProfile>
@@ -16,6 +15,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +28,7 @@ class Interceptor : public QWebEngineUrlRequestInterceptor
 public:
     QStringList seen; // "initiator url|invalid" per top-level request
     bool onUiThread = true;
-    QString refuse;    // a path whose requests end
+    QString refuse;     // a path whose requests end
     bool block = false; // end them by blocking instead
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
@@ -38,7 +38,8 @@ public:
         onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
         const QUrl url = info.requestUrl();
         seen << info.initiator().toString() + QLatin1Char(' ')
-                    + (url.isValid() ? url.path() : QStringLiteral("invalid:") + url.path() + QLatin1Char('?') + url.query());
+                    + (url.isValid() ? url.path()
+                                     : QStringLiteral("invalid:") + url.path() + QLatin1Char('?') + url.query());
         if (url.scheme() == QLatin1String("client") || (!refuse.isEmpty() && url.path() == refuse)) {
             if (block)
                 info.block(true);
@@ -86,6 +87,21 @@ void click(QWebEngineView &view)
     }
 }
 
+// A view of 400×300 on screen showing a refusing page of `profile`, each of
+// its requests seen by `interceptor`; the page goes with the view.
+struct InterceptedView {
+    QWebEngineView view;
+    RefusingPage *page;
+
+    InterceptedView(QWebEngineProfile &profile, Interceptor &interceptor) : page(new RefusingPage(&profile, &view))
+    {
+        page->setUrlRequestInterceptor(&interceptor);
+        view.setPage(page);
+        view.resize(400, 300);
+        view.show();
+    }
+};
+
 struct Run {
     QStringList seen;
     QString finalPath;
@@ -98,24 +114,20 @@ Run navigate(FactServer &server, Interceptor &interceptor, const QString &target
 {
     QWebEngineProfile profile;
     profile.installUrlSchemeHandler("client", new NeverCalled(&profile));
-    QWebEngineView view;
-    auto *page = new RefusingPage(&profile, &view);
-    page->setUrlRequestInterceptor(&interceptor);
-    view.setPage(page);
-    view.resize(400, 300);
-    view.show();
+    InterceptedView shown(profile, interceptor);
+    QWebEnginePage *page = shown.page;
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(target));
     QUrl frame = server.url(QStringLiteral("/initiator/frame#") + encoded);
     frame.setHost(QStringLiteral("localhost"));
-    const QUrl top = byFrame ? server.url(QStringLiteral("/initiator/top?") + QString::fromLatin1(
-                                                                             QUrl::toPercentEncoding(frame.toString())))
+    const QUrl top = byFrame ? server.url(QStringLiteral("/initiator/top?")
+                                          + QString::fromLatin1(QUrl::toPercentEncoding(frame.toString())))
                              : server.url(QStringLiteral("/initiator/self#") + encoded);
     if (!loadAndWait(page, top))
         return {};
     interceptor.seen.clear();
     for (int attempt = 0; attempt < 5 && interceptor.seen.isEmpty(); ++attempt) {
         if (byFrame)
-            click(view);
+            click(shown.view);
         waitUntil([&] { return !interceptor.seen.isEmpty(); }, 1000);
     }
     watchFor(1500);
@@ -132,12 +144,8 @@ Run workerAnswers(FactServer &server, bool blockWorkers)
     if (blockWorkers)
         profile.setUrlRequestInterceptor(&noWorkers);
     Interceptor interceptor;
-    QWebEngineView view;
-    auto *page = new RefusingPage(&profile, &view);
-    page->setUrlRequestInterceptor(&interceptor);
-    view.setPage(page);
-    view.resize(400, 300);
-    view.show();
+    InterceptedView shown(profile, interceptor);
+    QWebEnginePage *page = shown.page;
     QUrl frame = server.url(QStringLiteral("/initiator/worker-frame"));
     frame.setHost(QStringLiteral("localhost"));
     const int registered = server.hits(QStringLiteral("/initiator/worker-ready"));
@@ -147,7 +155,7 @@ Run workerAnswers(FactServer &server, bool blockWorkers)
     waitUntil([&] { return server.hits(QStringLiteral("/initiator/worker-ready")) > registered; }, 5000);
     interceptor.seen.clear();
     for (int attempt = 0; attempt < 5 && !page->url().path().endsWith(QLatin1String("/fake")); ++attempt) {
-        click(view);
+        click(shown.view);
         waitUntil([&] { return page->url().path().endsWith(QLatin1String("/fake")); }, 1000);
     }
     watchFor(500);
@@ -174,8 +182,7 @@ int runInitiatorChild()
                                                                  "Component(location.hash.slice(1)),200)</script>")));
     server.serve(QStringLiteral("/initiator/next"), htmlPage(QStringLiteral("next"), QStringLiteral("next")));
     const QString link = QStringLiteral("client://loadgame|") + server.url(QStringLiteral("/game?server=1")).toString();
-    server.serve(QStringLiteral("/initiator/redirect"),
-                 {"text/html", "", {{"Location", link.toUtf8()}}, "302 Found"});
+    server.serve(QStringLiteral("/initiator/redirect"), {"text/html", "", {{"Location", link.toUtf8()}}, "302 Found"});
     const QString next = server.url(QStringLiteral("/initiator/next")).toString();
     server.serve(QStringLiteral("/initiator/worker-frame"),
                  htmlPage(QStringLiteral("frame"),
@@ -203,12 +210,12 @@ int runInitiatorChild()
     interceptor.block = false;
     interceptor.refuse.clear();
     const Run frameLink = navigate(server, interceptor, link, true);
-    const Run redirectLink = navigate(server, interceptor, server.url(QStringLiteral("/initiator/redirect")).toString(),
-                                      false);
+    const Run redirectLink
+        = navigate(server, interceptor, server.url(QStringLiteral("/initiator/redirect")).toString(), false);
     const QString frameOrigin = QStringLiteral("http://localhost:%1").arg(server.url({}).port());
     const bool named = followed.seen.value(0).startsWith(frameOrigin) && interceptor.onUiThread;
-    const bool endsClean = refused.finalPath == QLatin1String("/initiator/top")
-                           && blocked.finalPath == QLatin1String("/initiator/next");
+    const bool endsClean
+        = refused.finalPath == QLatin1String("/initiator/top") && blocked.finalPath == QLatin1String("/initiator/next");
     const auto linkSeen = [](const Run &run) {
         return std::any_of(run.seen.begin(), run.seen.end(), [](const QString &s) {
             return s.contains(QLatin1String("invalid://")) && s.contains(QLatin1String("/game?server=1"));
@@ -246,12 +253,14 @@ void registerInitiatorChildScheme()
 
 QList<Fact> checkInitiator()
 {
-    Fact named{QStringLiteral("A page's request interceptor, on the user-interface thread, names the origin of the "
-                              "frame that sends the top page on; its request sent to an address acceptNavigationRequest "
-                              "refuses ends the navigation with the page kept, a blocked one shows an error page")};
-    Fact links{QStringLiteral("With the scheme \"client\" registered and a handler installed, a frame's script and a "
-                              "server's redirect to a load-game link reach the interceptor, as an address Qt cannot parse "
-                              "(its path and query kept)")};
+    Fact named{
+        QStringLiteral("A page's request interceptor, on the user-interface thread, names the origin of the "
+                       "frame that sends the top page on; its request sent to an address acceptNavigationRequest "
+                       "refuses ends the navigation with the page kept, a blocked one shows an error page")};
+    Fact links{
+        QStringLiteral("With the scheme \"client\" registered and a handler installed, a frame's script and a "
+                       "server's redirect to a load-game link reach the interceptor, as an address Qt cannot parse "
+                       "(its path and query kept)")};
     const ChildRun child = runChild(kInitiatorChild, QProcessEnvironment::systemEnvironment(), 120000);
     const QStringList parts = child.result.split(QLatin1Char('|'));
     Fact workers{QStringLiteral("A service worker answers a top-level navigation of its scope with no request the "
