@@ -5,6 +5,7 @@
 #include "browser/pageevents.h"
 #include "browser/pagepermissions.h"
 
+#include <QIODevice>
 #include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineUrlRequestInterceptor>
@@ -25,6 +26,25 @@ const QUrl kRefusedRequest(QStringLiteral("http://refused.veldmoor.invalid/"));
 // top-level request from the event loop: by then the engine has passed the
 // request on, and whatever the page does next cannot hold it up. A top-level
 // request to judge is judged here, before the engine goes on.
+// A post's body and content type, as "Name: value\r\n", where the engine
+// gives them to the interceptor (from Qt 6.7 on; before, none).
+std::pair<QByteArray, QString> postOf(QWebEngineUrlRequestInfo &info)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    if (info.requestMethod() != "POST")
+        return {};
+    QIODevice *body = info.requestBody();
+    if (!body || (!body->isOpen() && !body->open(QIODevice::ReadOnly)))
+        return {};
+    const QByteArray type = info.httpHeaders().value(QByteArrayLiteral("Content-Type"));
+    return {body->readAll(),
+            type.isEmpty() ? QString() : QStringLiteral("Content-Type: %1\r\n").arg(QString::fromLatin1(type))};
+#else
+    Q_UNUSED(info)
+    return {};
+#endif
+}
+
 class PageRequests : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -38,9 +58,11 @@ public:
         const QWebEngineUrlRequestInfo::ResourceType type = info.resourceType();
         const bool topLevel = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
         if (isOfLinkScheme(info.requestUrl())) {
-            if (topLevel && m_judge)
+            if (topLevel && m_judge) {
+                const auto [postData, headers] = postOf(info);
                 m_events->judgeTopLevelRequest(linkAddressText(info.requestUrl()), info.navigationType(),
-                                               info.initiator());
+                                               info.initiator(), postData, headers);
+            }
             if (topLevel || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
                 info.redirect(kRefusedRequest);
             else
@@ -50,7 +72,8 @@ public:
         if (!topLevel)
             return;
         if (m_judge
-            && !m_events->judgeTopLevelRequest(info.requestUrl().toString(), info.navigationType(), info.initiator())) {
+            && !m_events->judgeTopLevelRequest(info.requestUrl().toString(), info.navigationType(), info.initiator(),
+                                               {}, {})) {
             info.redirect(kRefusedRequest);
             return;
         }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QJsonObject;
+class QByteArray;
 class QRect;
 class QString;
 class QUrl;
@@ -27,6 +28,9 @@ struct PageEvents {
     std::function<void()> topLevelRequestSent;
     // Where the page judges its top-level navigations: the engine is about to
     // send the request of one to `address`, of `type`, that a document of
-    // `initiator` started (empty for the program's own): whether it may go.
-    std::function<bool(const QString &address, int type, const QUrl &initiator)> judgeTopLevelRequest;
+    // `initiator` started (empty for the program's own), with `postData` and
+    // `headers` where the engine gives them: whether it may go.
+    std::function<bool(const QString &address, int type, const QUrl &initiator, const QByteArray &postData,
+                       const QString &headers)>
+        judgeTopLevelRequest;
 };

@@ -117,7 +117,8 @@ bool PageNavigations::acceptServerRedirect(const QUrl &url)
     return !request.Cancel;
 }
 
-bool PageNavigations::judge(const QString &address, int type, const QUrl &initiator)
+bool PageNavigations::judge(const QString &address, int type, const QUrl &initiator, const QByteArray &postData,
+                            const QString &headers)
 {
     // The request of a redirect judged as the engine followed it.
     if (!m_redirect.isEmpty() && m_redirect == address && m_underWay && *m_underWay == initiator) {
@@ -133,6 +134,8 @@ bool PageNavigations::judge(const QString &address, int type, const QUrl &initia
     }
     NavigationRequest request;
     request.Url = address;
+    request.PostData = postData;
+    request.Headers = headers;
     request.Source = NavigationSource::Initiator;
     request.Maker = {initiator, false, {}};
     m_raise(request);

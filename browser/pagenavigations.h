@@ -42,8 +42,10 @@ public:
     // Where the top page's navigations are judged: the engine is about to send
     // the request of a navigation of the top page to `address` (of its
     // `type`, or of the navigation a server redirected) that the document of
-    // `initiator` started, none for the program's own. Whether it may go.
-    bool judge(const QString &address, int type, const QUrl &initiator);
+    // `initiator` started, none for the program's own; a post's data and
+    // headers where the engine gives them. Whether it may go.
+    bool judge(const QString &address, int type, const QUrl &initiator, const QByteArray &postData = {},
+               const QString &headers = {});
     // The navigation of the top page under way has brought its document, or
     // its load has ended: no redirect of its can come any more.
     void topLevelSettled();

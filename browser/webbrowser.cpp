@@ -38,9 +38,9 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
         return openPopup(userInitiated, url, geometry);
     };
     m_events.topLevelRequestSent = [this] { hearTopLevelRequest(); };
-    m_events.judgeTopLevelRequest = [this](const QString &address, int type, const QUrl &initiator) {
-        return judgeTopLevelRequest(address, type, initiator);
-    };
+    m_events.judgeTopLevelRequest
+        = [this](const QString &address, int type, const QUrl &initiator, const QByteArray &postData,
+                 const QString &headers) { return judgeTopLevelRequest(address, type, initiator, postData, headers); };
     m_pageId = m_bridge->attach(&m_events);
     m_page->scripts().insert(m_bridge->frameScript(m_pageId));
 
@@ -124,10 +124,11 @@ void WebBrowser::judgeTopLevelNavigations()
     m_page->judgeTopLevelRequests();
 }
 
-bool WebBrowser::judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator)
+bool WebBrowser::judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator,
+                                      const QByteArray &postData, const QString &headers)
 {
     m_judging = true;
-    const bool goes = m_navigations.judge(address, type, initiator);
+    const bool goes = m_navigations.judge(address, type, initiator, postData, headers);
     m_judging = false;
     return goes;
 }

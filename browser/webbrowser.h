@@ -128,7 +128,8 @@ protected:
 private:
     QByteArray answerFrameReport(const QJsonObject &report);
     bool acceptsNavigation(const QUrl &url, int type, bool isMainFrame);
-    bool judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator);
+    bool judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator, const QByteArray &postData,
+                              const QString &headers);
     // Whether `step` waits for the event loop: the engine awaits the handlers' answer.
     bool deferredWhileJudging(const std::function<void()> &step);
     QWebEnginePage *openPopup(bool userInitiated, const QUrl &url, const QRect &geometry);

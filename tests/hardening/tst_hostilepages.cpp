@@ -453,6 +453,13 @@ private slots:
         QTest::newRow("top page's link, its server's 302 to a load-game link")
             << goTo(hop.arg(302) + QString::fromLatin1(QUrl::toPercentEncoding("client://loadgame|" + game)))
             << QString() << QString() << "GET" << QString();
+        // Qt 6.4's engine gives the program no body for a redirected post.
+        QTest::newRow("top page's form, its server's 307 to a load-game link")
+            << "<form method=post action='" + hop.arg(307)
+                   + QString::fromLatin1(QUrl::toPercentEncoding("client://loadgame|" + game))
+                   + "'><input name=token value=signed></form><script>onload=()=>document.forms[0].submit()</script>"
+            << QString() << QString() << (QT_VERSION >= QT_VERSION_CHECK(6, 7, 0) ? "POST" : "GET")
+            << (QT_VERSION >= QT_VERSION_CHECK(6, 7, 0) ? "token=signed" : "");
         QTest::newRow("frame of the site, a click sends the top page through its server's 302")
             << QString() << QString()
             << wholePageLink("href='#' onclick=\"top.location.href='http://www.platform.example" + hops({302})
