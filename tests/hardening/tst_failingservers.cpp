@@ -75,31 +75,35 @@ private slots:
 
         ProgramWindows p;
         WebBrowser *browser = nullptr;
+        std::unique_ptr<QSignalSpy> started, finished;
+        // Heard from before the browser's first load: a failure can come quickly.
+        const auto listen = [&](WebBrowser *which) {
+            browser = which;
+            started = std::make_unique<QSignalSpy>(browser->page(), &QWebEnginePage::loadStarted);
+            finished = std::make_unique<QSignalSpy>(browser->page(), &QWebEnginePage::loadFinished);
+        };
         if (where == QuickLinkWindow) {
             p.open(ProgramWindows::Launcher, q(server.url("/opener")));
             QTRY_VERIFY_WITH_TIMEOUT(p.launcher.WebBrowser1->ReadyState() == 4, 30000);
+            connect(p.launcher.WebBrowser1, &WebBrowser::popupOpened, this, listen);
             p.launcher.WebBrowser1->openProgramWindow(QUrl(address), QStringLiteral("window.open('%1')").arg(address));
-            PopupWindow *popup = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((popup = findPopup()), 30000);
-            browser = popup->findChild<WebBrowser *>();
+            QTRY_VERIFY_WITH_TIMEOUT(findPopup() && browser, 30000);
         } else {
             const auto which = where == LoginPage ? ProgramWindows::Launcher : ProgramWindows::Game;
+            listen(p.browserOf(which));
             p.open(which, address);
-            browser = p.browserOf(which);
         }
-        QSignalSpy started(browser->page(), &QWebEnginePage::loadStarted);
-        QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
 
         // The launcher's blank page with the loading notice loads first, and
         // the failing address only once it has.
         if (failure == "stalled") {
             QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > 0, 30000);
-            finished.clear();
+            finished->clear();
             QTest::qWait(2000);
-            QVERIFY(finished.isEmpty());
+            QVERIFY(finished->isEmpty());
         } else {
             // The engine's error page, or the server's own for the 500.
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && !finished.last().at(0).toBool(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!finished->isEmpty() && !finished->last().at(0).toBool(), 60000);
         }
         QVERIFY(browser->window()->isVisible());
         const FailedLoadPage *failurePage = browser->findChild<FailedLoadPage *>();
@@ -107,14 +111,14 @@ private slots:
 
         if (where == GamePage) {
             // F5 tries again.
-            const qsizetype before = started.size();
+            const qsizetype before = started->size();
             QTest::keyClick(browser->view()->focusProxy() ? browser->view()->focusProxy() : browser->view(),
                             Qt::Key_F5);
             // A load that replaces one still under way starts no new load in the engine's signals.
             if (failure == "stalled")
                 QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > 1, 10000);
             else
-                QTRY_VERIFY_WITH_TIMEOUT(started.size() > before, 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(started->size() > before, 10000);
             if (failure == "reset mid-page")
                 QTRY_VERIFY_WITH_TIMEOUT(resetting.connections > 1, 10000);
         }
