@@ -42,7 +42,8 @@ QList<LogEntry> LogFold::takeCount()
 {
     if (!m_repeats)
         return {};
-    const LogEntry count{m_last->level, {QStringLiteral("… %1 more in %2").arg(m_repeats).arg(spanText(m_latestMs - m_firstMs))}};
+    const LogEntry count{m_last->level,
+                         {QStringLiteral("… %1 more in %2").arg(m_repeats).arg(spanText(m_latestMs - m_firstMs))}};
     m_repeats = 0;
     return {count};
 }

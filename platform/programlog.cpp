@@ -216,7 +216,7 @@ void timeCount(qint64 inMs)
 {
     QMetaObject::invokeMethod(
         sharedLog().timerOwner,
-        [inMs] { QTimer::singleShot(std::max<qint64>(inMs, 0), sharedLog().timerOwner, writeQuietCount); },
+        [inMs] { QTimer::singleShot(int(std::max<qint64>(inMs, 0)), sharedLog().timerOwner, writeQuietCount); },
         Qt::QueuedConnection);
 }
 
