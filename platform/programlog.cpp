@@ -1,11 +1,31 @@
 #include "platform/programlog.h"
 
+#include "platform/logfold.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// Each segment of an encoded path without what follows its ";". An encoded
+// "%3B" is a segment's own character and stays.
+QString withoutPathParameters(const QString &path)
+{
+    QStringList segments = path.split(QLatin1Char('/'));
+    for (QString &segment : segments)
+        if (const qsizetype at = segment.indexOf(QLatin1Char(';')); at >= 0)
+            segment.truncate(at);
+    return segments.join(QLatin1Char('/'));
+}
+
+} // namespace
 
 QString addressForLog(const QString &address)
 {
@@ -16,8 +36,9 @@ QString addressForLog(const QString &address)
     if (!parsed.isValid() || scheme.isEmpty())
         return scheme.isEmpty() ? QStringLiteral("(an address that does not parse)")
                                 : scheme + QStringLiteral(": (an address that does not parse)");
-    return parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toString(QUrl::FullyEncoded);
+    QUrl shown = parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    shown.setPath(withoutPathParameters(shown.path(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    return shown.toString(QUrl::FullyEncoded);
 }
 
 QString logSafeText(const QString &text)
@@ -31,7 +52,8 @@ QString logSafeText(const QString &text)
         safe += text.mid(from, match.capturedStart() - from);
         // Only what carries more than an address the log may show is written again.
         const QString found = match.captured();
-        safe += found.contains(QRegularExpression(QStringLiteral("[?#@]"))) ? addressForLog(found) : found;
+        static const QRegularExpression more(QStringLiteral("[?#@]|;."));
+        safe += found.contains(more) ? addressForLog(found) : found;
         from = match.capturedEnd();
     }
     return safe + text.mid(from);
@@ -53,6 +75,19 @@ QStringList logLines(const char *category, const QString &message)
     return {parts.join(QStringLiteral("; "))};
 }
 
+QString cappedLogLine(const QString &text, qsizetype maxBytes)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= maxBytes)
+        return text;
+    const QByteArray ellipsis = QStringLiteral("…").toUtf8();
+    qsizetype cut = std::max<qsizetype>(0, maxBytes - ellipsis.size());
+    // Back to the first byte of a character.
+    while (cut > 0 && (uchar(utf8[cut]) & 0xc0) == 0x80)
+        --cut;
+    return QString::fromUtf8(utf8.left(cut)) + QStringLiteral("…");
+}
+
 QString programLogFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -72,6 +107,11 @@ namespace {
 
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+QString logTime()
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+}
+
 } // namespace
 
 LogFile::LogFile(const QString &path, qint64 maxBytes) : m_file(path), m_maxBytes(maxBytes)
@@ -83,17 +123,26 @@ LogFile::LogFile(const QString &path, qint64 maxBytes) : m_file(path), m_maxByte
 
 void LogFile::write(const QByteArray &line)
 {
+    QByteArray lines = line;
     if (m_file.size() > 0 && m_file.size() + line.size() > m_maxBytes) {
         m_file.close();
-        const QString aside = m_file.fileName() + QStringLiteral(".1");
-        QFile::remove(aside);
-        QFile::rename(m_file.fileName(), aside);
+        if (m_runStartAside) {
+            lines.prepend((logTime() + QStringLiteral(" info … the lines before were dropped; this run's start is in ")
+                           + QFileInfo(m_file).fileName() + QStringLiteral(".1\n"))
+                              .toUtf8());
+        } else {
+            const QString aside = m_file.fileName() + QStringLiteral(".1");
+            QFile::remove(aside);
+            QFile::rename(m_file.fileName(), aside);
+            m_runStartAside = m_runStarted;
+        }
         m_file.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnly);
     }
     if (m_file.isOpen()) {
-        m_file.write(line);
+        m_file.write(lines);
         m_file.flush();
     }
+    m_runStarted = true;
 }
 
 namespace {
@@ -117,10 +166,40 @@ const char *levelName(QtMsgType type)
     return "?";
 }
 
+QByteArray fileLines(const QList<LogEntry> &entries)
+{
+    const QString time = logTime();
+    QByteArray lines;
+    for (const LogEntry &entry : entries)
+        for (const QString &line : entry.lines)
+            lines += (time + QLatin1Char(' ') + entry.level + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8();
+    return lines;
+}
+
 // Messages come from any thread.
 struct SharedLog {
     QMutex mutex;
     LogFile *file = nullptr;
+    LogFold fold;
+    QElapsedTimer clock;
+    // Lives on the user-interface thread, whose loop runs the count's timer.
+    QObject *timerOwner = nullptr;
+    bool countTimed = false;
+
+    void write(const QList<LogEntry> &entries)
+    {
+        if (file && !entries.isEmpty())
+            file->write(fileLines(entries));
+    }
+    // How long until the fold's count is due, when no timer waits for it yet.
+    std::optional<qint64> untimedCount()
+    {
+        const std::optional<qint64> at = fold.quietAt();
+        if (countTimed || !at)
+            return std::nullopt;
+        countTimed = true;
+        return *at - clock.elapsed();
+    }
 };
 
 SharedLog &sharedLog()
@@ -129,22 +208,57 @@ SharedLog &sharedLog()
     return log;
 }
 
+void writeQuietCount();
+
+// Has the fold's count written once the repeats stop, if nothing else comes.
+// Outside the lock: posting an event may say something itself.
+void timeCount(qint64 inMs)
+{
+    QMetaObject::invokeMethod(
+        sharedLog().timerOwner,
+        [inMs] { QTimer::singleShot(int(std::max<qint64>(inMs, 0)), sharedLog().timerOwner, writeQuietCount); },
+        Qt::QueuedConnection);
+}
+
+void writeQuietCount()
+{
+    SharedLog &log = sharedLog();
+    std::optional<qint64> due;
+    {
+        const QMutexLocker lock(&log.mutex);
+        log.countTimed = false;
+        log.write(log.fold.takeQuiet(log.clock.elapsed()));
+        due = log.untimedCount();
+    }
+    if (due)
+        timeCount(*due);
+}
+
 void logMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // The pages' console messages are the pages' own.
     if (type != QtDebugMsg && qstrcmp(context.category, "js") != 0) {
-        // Each line of a message gets the time and level.
-        const QString head = QStringLiteral("%1 %2 ").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                                          QLatin1String(levelName(type)));
-        QByteArray lines;
+        LogEntry entry{QLatin1String(levelName(type)), {}};
         for (const QString &line : logLines(context.category, logSafeText(message)))
-            lines += (head + line + QLatin1Char('\n')).toUtf8();
+            entry.lines << cappedLogLine(line);
         SharedLog &log = sharedLog();
-        const QMutexLocker lock(&log.mutex);
-        if (log.file)
-            log.file->write(lines);
+        std::optional<qint64> due;
+        {
+            const QMutexLocker lock(&log.mutex);
+            log.write(log.fold.take(entry, log.clock.elapsed()));
+            due = log.untimedCount();
+        }
+        if (due)
+            timeCount(*due);
     }
     previousHandler(type, context, message);
+}
+
+void writeLastCount()
+{
+    SharedLog &log = sharedLog();
+    const QMutexLocker lock(&log.mutex);
+    log.write(log.fold.takeAll());
 }
 
 } // namespace
@@ -156,8 +270,12 @@ void installProgramLog(const QString &folder)
     {
         SharedLog &log = sharedLog();
         const QMutexLocker lock(&log.mutex);
-        // Lives to the process's end: messages come until the last moment.
+        // Live to the process's end: messages come until the last moment.
         log.file = new LogFile(QDir(folder).filePath(QStringLiteral("veldmoor.log")));
+        log.timerOwner = new QObject;
+        log.clock.start();
     }
+    // While the application object goes: the time of day is still there to write.
+    qAddPostRoutine(writeLastCount);
     previousHandler = qInstallMessageHandler(logMessage);
 }

@@ -84,6 +84,21 @@ std::string forgedReportPage()
     return page + "</script>";
 }
 
+// Raises the player's event, both as a plain event and as the player's kind,
+// on the element `find` gives once `ready` holds, then asks the program's
+// scheme for a file (after the report a forged event would have sent) and
+// says it is done.
+std::string forgedEventsPage(const std::string &body, const std::string &ready, const std::string &find)
+{
+    return "<!DOCTYPE html><title>forging</title><body>" + body + "<script>const wait = setInterval(() => {" + "if (!("
+           + ready + ")) return; clearInterval(wait); const e = " + find + ";"
+           + "e.dispatchEvent(new Event('loadedmetadata'));"
+             "e.dispatchEvent(new CustomEvent('loadedmetadata'));"
+             "const x = new XMLHttpRequest(); x.open('GET', '"
+           + flashPlayerBaseUrl().toStdString()
+           + "ruffle.js'); x.onloadend = () => { document.title = 'done'; }; x.send(); }, 100);</script>";
+}
+
 // Pages of `n` sites, a few at a time, each fetching the runtime in a frame.
 std::string manySitesPage(int port, int n)
 {
@@ -164,6 +179,17 @@ private slots:
             res.set_content(page, "text/html");
         });
         server->page("/forge.html", forgedReportPage());
+        // A player element of its own, shaped like the player's inside.
+        server->page("/forge-element.html",
+                     forgedEventsPage("", "true",
+                                      "(() => { const e = document.createElement('ruffle-player');"
+                                      " e.attachShadow({mode: 'open'}).innerHTML = '<div id=container><canvas>"
+                                      "</canvas></div>'; document.body.append(e); return e; })()"));
+        // The player's own element, whose movie never came.
+        server->page("/forge-player.html",
+                     forgedEventsPage("<embed src='/missing.swf' width='100' height='100'>",
+                                      "document.querySelector('ruffle-embed')?.shadowRoot?.querySelector('#panic')",
+                                      "document.querySelector('ruffle-embed')"));
         server->page("/other-frame.html",
                      "<!DOCTYPE html><iframe src='http://localhost:" + std::to_string(server->port())
                          + "/stage.html' width='420' height='320'></iframe>");
@@ -296,8 +322,8 @@ private slots:
     }
 
     // A site is noted once the player has played a movie in one of its
-    // documents; a page that fetches the player's runtime itself, or knocks
-    // on the program's report address, is not.
+    // documents; a page that fetches the player's runtime itself, knocks on
+    // the program's report address or raises the player's event itself is not.
     void sitesNotedOnceAMoviePlayed_data()
     {
         QTest::addColumn<QString>("path");
@@ -310,6 +336,10 @@ private slots:
                                          << "";
         QTest::newRow("report forged") << "/forge.html"
                                        << "";
+        QTest::newRow("events forged on an element of the page's") << "/forge-element.html"
+                                                                   << "";
+        QTest::newRow("events forged on the player's element without a movie") << "/forge-player.html"
+                                                                               << "";
     }
     void sitesNotedOnceAMoviePlayed()
     {
