@@ -45,6 +45,17 @@ std::pair<QByteArray, QString> postOf(QWebEngineUrlRequestInfo &info)
 #endif
 }
 
+// The engine keeps no web preferences for a window a page opens until the
+// window navigates, yet reads them when the window's first document, one its
+// opener writes into it, is first painted: the program ended there (Qt 6.4,
+// docs/enginefacts.md fact 12). Of Qt's calls only printing makes them; done
+// before the window's page can paint, and its PDF dropped. The page sees its
+// beforeprint and afterprint events.
+void giveWebPreferences(QWebEnginePage &adopted)
+{
+    adopted.printToPdf([](const QByteArray &) {});
+}
+
 class PageRequests : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -103,8 +114,10 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject
     // player's click or the page alone opens the window.
     connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
         if (QWebEnginePage *popup
-            = m_events->createPopup(request.isUserInitiated(), request.requestedUrl(), request.requestedGeometry()))
+            = m_events->createPopup(request.isUserInitiated(), request.requestedUrl(), request.requestedGeometry())) {
             request.openIn(popup);
+            giveWebPreferences(*popup);
+        }
     });
 }
 

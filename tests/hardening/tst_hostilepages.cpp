@@ -584,6 +584,72 @@ private slots:
             delete popup;
     }
 
+    // A payment page writes its order form into a blank window of its own and
+    // posts it there, on the player's click: the order reaches its server
+    // with its body and shows in that window, and a window written without a
+    // form shows what was written. The program goes on running.
+    void writtenPopupsShow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("writing");
+        QTest::addColumn<QString>("title");
+        // The address in full: a relative one in a written blank page is
+        // resolved by the engine's rules for blank pages, not the opener's.
+        const QString form = "<form method=post action=" + q(server.url("/order"))
+                             + "><input name=amount value=100><input name=item value=gold></form>";
+        for (const auto &[window, name] :
+             {std::pair(ProgramWindows::Launcher, "launcher"), std::pair(ProgramWindows::Game, "game window")}) {
+            QTest::newRow(qPrintable(QString("%1, form by document.write").arg(name)))
+                << int(window) << "w.document.write('" + form + "'); w.document.close(); w.document.forms[0].submit();"
+                << "order";
+            QTest::newRow(qPrintable(QString("%1, form by innerHTML").arg(name)))
+                << int(window) << "w.document.body.innerHTML = '" + form + "'; w.document.forms[0].submit();"
+                << "order";
+            QTest::newRow(qPrintable(QString("%1, plain content").arg(name)))
+                << int(window) << "w.document.write('<title>receipt</title><p>Thank you</p>'); w.document.close();"
+                << "receipt";
+        }
+    }
+    void writtenPopupsShow()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, writing);
+        QFETCH(QString, title);
+        const std::string path = "/pay/" + std::to_string(++pages);
+        server.page(route(path), ("<title>pay</title>"
+                                  // One window, however often the click is tried.
+                                  + wholePageLink("href='#' onclick=\"if (!window.w) { w = window.open(''); " + writing
+                                                  + " } return false\""))
+                                     .toStdString());
+        server.page(route("/order"), "<title>order</title>ordered");
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        WebBrowser *browser = p.browserOf(which);
+        QList<WebBrowser *> popups;
+        connect(browser, &WebBrowser::popupOpened, this, [&](WebBrowser *popup) { popups << popup; });
+        p.open(which, q(server.url(path)));
+        QVERIFY(QTest::qWaitForWindowExposed(browser->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->title() == "pay", 15000);
+        QVERIFY(clickUntil(browser, [&] { return !popups.isEmpty(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(popups[0]->page()->title(), title, 15000);
+        QCOMPARE(ShownWindows<PopupWindow>().size(), 1);
+        QCOMPARE(ShownWindows<PopupWindow>()[0]->windowTitle(), title);
+        const auto orders = requestsTo("/order");
+        if (title == "order") {
+            QCOMPARE(orders.size(), size_t(1));
+            QCOMPARE(q(orders[0].method), QString("POST"));
+            QCOMPARE(q(orders[0].body), QString("amount=100&item=gold"));
+        } else {
+            QVERIFY(orders.empty());
+        }
+        // Painted and still there some time later, and the opener still serves.
+        QTest::qWait(1500);
+        QCOMPARE(ShownWindows<PopupWindow>().size(), 1);
+        QVERIFY(stillServes(browser, q(server.url("/alive"))));
+        for (PopupWindow *popup : ShownWindows<PopupWindow>())
+            delete popup;
+    }
+
     // Addresses reach the log without their query, whatever they hold.
     void logKeepsQueriesOut()
     {
@@ -708,14 +774,16 @@ private:
         return "(http://(127\\.0\\.0\\.1|localhost):" + std::to_string(server.port()) + ")?"
                + std::regex_replace(path, std::regex("\\."), "\\.");
     }
-    size_t hits(const std::string &path) const
+    std::vector<FixtureServer::Request> requestsTo(const std::string &path) const
     {
         const std::string tail = ":" + std::to_string(server.port()) + path;
-        const auto requests = server.requests();
-        return size_t(std::count_if(requests.begin(), requests.end(), [&](const FixtureServer::Request &r) {
-            return r.path == path || (r.path.size() > tail.size() && r.path.ends_with(tail));
-        }));
+        std::vector<FixtureServer::Request> found;
+        for (const FixtureServer::Request &r : server.requests())
+            if (r.path == path || (r.path.size() > tail.size() && r.path.ends_with(tail)))
+                found.push_back(r);
+        return found;
     }
+    size_t hits(const std::string &path) const { return requestsTo(path).size(); }
     QString evilPath() const { return opener.filePath("evil.html"); }
 
     FixtureServer server;

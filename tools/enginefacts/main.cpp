@@ -46,6 +46,8 @@ int main(int argc, char **argv)
         return runWebGLChild();
     if (mode == kInitiatorChild)
         return runInitiatorChild();
+    if (mode == kWrittenPopupChild || mode == kWrittenPopupPrintedChild)
+        return runWrittenPopupChild(mode == kWrittenPopupPrintedChild);
     if (!mode.isEmpty()) {
         std::fputs("usage: engine-facts\n", stderr);
         return 2;
@@ -76,5 +78,6 @@ int main(int argc, char **argv)
     report(checkFrameNavigation(server));
     for (const Fact &fact : checkInitiator())
         report(fact);
+    report(checkWrittenPopup());
     return all ? 0 : 1;
 }
