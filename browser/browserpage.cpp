@@ -48,8 +48,8 @@ std::pair<QByteArray, QString> postOf(QWebEngineUrlRequestInfo &info)
 class PageRequests : public QWebEngineUrlRequestInterceptor
 {
 public:
-    PageRequests(QObject *page, PageEvents *events, const bool &watch, const bool &judge)
-        : QWebEngineUrlRequestInterceptor(page), m_events(events), m_watch(watch), m_judge(judge)
+    PageRequests(QObject *page, PageEvents *events, const bool &watch, const bool &judge, bool &sentForm)
+        : QWebEngineUrlRequestInterceptor(page), m_events(events), m_watch(watch), m_judge(judge), m_sentForm(sentForm)
     {
     }
 
@@ -71,6 +71,7 @@ public:
         }
         if (!topLevel)
             return;
+        m_sentForm = info.requestMethod() == "POST";
         if (m_judge
             && !m_events->judgeTopLevelRequest(info.requestUrl().toString(), info.navigationType(), info.initiator(),
                                                {}, {})) {
@@ -86,13 +87,14 @@ private:
     PageEvents *m_events;
     const bool &m_watch;
     const bool &m_judge;
+    bool &m_sentForm;
 };
 
 } // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
     : QWebEnginePage(profile, parent), m_events(events), m_dialogs(new PageDialogs(this)),
-      m_interceptor(new PageRequests(this, events, m_watchesRequests, m_judgesRequests))
+      m_interceptor(new PageRequests(this, events, m_watchesRequests, m_judgesRequests, m_sentForm))
 {
     setUrlRequestInterceptor(m_interceptor);
     denyPagePermissions(*this);
