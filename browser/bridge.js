@@ -121,8 +121,8 @@
         });
     }
 
-    if (!topLevel) {
-        send('committed', { url: location.href });
+    // The top page's document is in once its server has begun to answer.
+    send('committed', { url: location.href });
+    if (!topLevel)
         window.addEventListener('load', () => send('loaded', { url: location.href }));
-    }
 })();

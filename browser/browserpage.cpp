@@ -59,8 +59,8 @@ void giveWebPreferences(QWebEnginePage &adopted)
 class PageRequests : public QWebEngineUrlRequestInterceptor
 {
 public:
-    PageRequests(QObject *page, PageEvents *events, const bool &watch, const bool &judge)
-        : QWebEngineUrlRequestInterceptor(page), m_events(events), m_watch(watch), m_judge(judge)
+    PageRequests(QObject *page, PageEvents *events, const bool &watch, const bool &judge, bool &sentForm)
+        : QWebEngineUrlRequestInterceptor(page), m_events(events), m_watch(watch), m_judge(judge), m_sentForm(sentForm)
     {
     }
 
@@ -82,6 +82,7 @@ public:
         }
         if (!topLevel)
             return;
+        m_sentForm = info.requestMethod() == "POST";
         if (m_judge
             && !m_events->judgeTopLevelRequest(info.requestUrl().toString(), info.navigationType(), info.initiator(),
                                                {}, {})) {
@@ -97,13 +98,14 @@ private:
     PageEvents *m_events;
     const bool &m_watch;
     const bool &m_judge;
+    bool &m_sentForm;
 };
 
 } // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject *parent)
     : QWebEnginePage(profile, parent), m_events(events), m_dialogs(new PageDialogs(this)),
-      m_interceptor(new PageRequests(this, events, m_watchesRequests, m_judgesRequests))
+      m_interceptor(new PageRequests(this, events, m_watchesRequests, m_judgesRequests, m_sentForm))
 {
     setUrlRequestInterceptor(m_interceptor);
     denyPagePermissions(*this);

@@ -24,6 +24,10 @@ public:
     // a refused one ends its navigation, and the page stays as it was.
     void judgeTopLevelRequests();
 
+    // The top-level request the engine sent last, that of the load under way
+    // or of the one that failed, was a POST (a redirect's method counts).
+    bool sentForm() const { return m_sentForm; }
+
     // The page shows a new document.
     void documentReplaced();
     PageDialogs *dialogs() const { return m_dialogs; }
@@ -40,6 +44,7 @@ private:
     PageDialogs *m_dialogs;
     bool m_watchesRequests = false;
     bool m_judgesRequests = false;
+    bool m_sentForm = false;
     // Every request of the page passes it, on the user-interface thread.
     QWebEngineUrlRequestInterceptor *m_interceptor;
 };

@@ -34,10 +34,23 @@ FailedLoadPage::FailedLoadPage(QWidget *browser)
 
 void FailedLoadPage::showWaiting(const QString &sentence, int delayMs)
 {
-    m_sentence->setText(sentence);
     m_due.setRemainingTime(delayMs);
     updateCountdown();
     m_tick.start();
+    showOver(sentence, QStringLiteral("重试"));
+}
+
+void FailedLoadPage::showAsking(const QString &sentence)
+{
+    m_tick.stop();
+    m_next->setText(QStringLiteral("表单可能已送达服务器，不会自动重新提交。"));
+    showOver(sentence, QStringLiteral("重新提交"));
+}
+
+void FailedLoadPage::showOver(const QString &sentence, const QString &button)
+{
+    m_sentence->setText(sentence);
+    m_retry->setText(button);
     m_retry->setEnabled(true);
     setGeometry(parentWidget()->rect());
     show();

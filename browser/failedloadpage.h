@@ -9,7 +9,8 @@ class QLabel;
 class QPushButton;
 
 // Covers the browser control while its page cannot be loaded: what failed,
-// when the next try is, and a button to try at once. Dark with light text,
+// when the next try is, and a button to try at once; for a form that the
+// server may have had, no next try but a button to send it again. Dark with light text,
 // like the windows around it.
 class FailedLoadPage : public QWidget
 {
@@ -19,6 +20,8 @@ public:
 
     // Shows `sentence` and counts down to the next try, `delayMs` from now.
     void showWaiting(const QString &sentence, int delayMs);
+    // Shows `sentence` and waits for the player to send the form again.
+    void showAsking(const QString &sentence);
     // A try is under way.
     void showTrying();
 
@@ -27,6 +30,7 @@ signals:
 
 private:
     void updateCountdown();
+    void showOver(const QString &sentence, const QString &button);
 
     QLabel *m_sentence;
     QLabel *m_next;

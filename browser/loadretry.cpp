@@ -7,16 +7,24 @@ namespace {
 
 // The engine's network error codes (net_error_list.h) that the rules name.
 enum NetError {
-    TimedOut = -7,
+    TimedOut = kNoAnswerErrorCode,
     NetworkChanged = -21,
     ConnectionRelatedFirst = -100,
     ConnectionRelatedLast = -199,
-    InternetDisconnected = -106,
+    ConnectionRefused = -102,
+    ConnectionFailed = -104,
     NameNotResolved = -105,
+    InternetDisconnected = -106,
+    AddressInvalid = -108,
+    AddressUnreachable = -109,
     SslProtocolError = -107,
     SslVersionOrCipherMismatch = -113,
     ConnectionTimedOut = -118,
+    SocksConnectionFailed = -120,
+    SocksHostUnreachable = -121,
+    ProxyConnectionFailed = -130,
     NameResolutionFailed = -137,
+    NetworkAccessDenied = -138,
     CertificateFirst = -200,
     CertificateLast = -299,
     EmptyResponse = -324,
@@ -36,6 +44,27 @@ bool reachedNoServer(int code)
     return code == TimedOut || code == NetworkChanged || code == EmptyResponse
            || within(code, ConnectionRelatedFirst, ConnectionRelatedLast)
            || within(code, CertificateFirst, CertificateLast) || within(code, DnsFirst, DnsLast);
+}
+
+bool connectionNeverMade(int code)
+{
+    switch (code) {
+    case ConnectionRefused:
+    case ConnectionFailed:
+    case NameNotResolved:
+    case InternetDisconnected:
+    case AddressInvalid:
+    case AddressUnreachable:
+    case ConnectionTimedOut: // the connection attempt, not an answer
+    case SocksConnectionFailed:
+    case SocksHostUnreachable:
+    case ProxyConnectionFailed:
+    case NameResolutionFailed:
+    case NetworkAccessDenied:
+        return true;
+    default:
+        return within(code, DnsFirst, DnsLast);
+    }
 }
 
 QString failureSentence(int code, const QString &host)
@@ -62,15 +91,22 @@ int retryDelayMs(int failuresInARow)
     return std::min(delay, most);
 }
 
+LoadRetry::Outcome LoadRetry::failed(int errorCode, bool post)
+{
+    if (!reachedNoServer(errorCode))
+        return Outcome::OtherFailure;
+    return post && !connectionNeverMade(errorCode) ? Outcome::FormMayHaveArrived : Outcome::NoServer;
+}
+
 void LoadRetry::loadStarted()
 {
-    if (m_state == State::Waiting)
+    if (m_state == State::Waiting || m_state == State::Asking)
         m_state = State::Trying;
 }
 
-bool LoadRetry::tryNow()
+bool LoadRetry::tryNow(bool playerAsked)
 {
-    if (m_state != State::Waiting)
+    if (m_state != State::Waiting && !(m_state == State::Asking && playerAsked))
         return false;
     m_state = State::Trying;
     return true;
@@ -80,13 +116,15 @@ int LoadRetry::loadEnded(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::NoServer:
+    case Outcome::FormMayHaveArrived:
         ++m_failures;
-        m_state = State::Waiting;
+        m_asks = outcome == Outcome::FormMayHaveArrived;
+        m_state = m_asks ? State::Asking : State::Waiting;
         return 0;
     case Outcome::Stopped:
         // A try cut short, by a stop or a load in its place, leaves the failure shown.
         if (m_state == State::Trying)
-            m_state = State::Waiting;
+            m_state = m_asks ? State::Asking : State::Waiting;
         return 0;
     case Outcome::Loaded:
     case Outcome::OtherFailure:
@@ -95,6 +133,7 @@ int LoadRetry::loadEnded(Outcome outcome)
     // The page (or the engine's word on an address it will not load) shows.
     const int failed = m_failures;
     m_failures = 0;
+    m_asks = false;
     m_state = State::Clear;
     return failed;
 }

@@ -10,8 +10,21 @@
 // of the server's own (an HTTP status, a page cut short) are not.
 bool reachedNoServer(int errorCode);
 
+// Whether a load's failure, by the engine's network error code, came before
+// any connection to a server was made (refused, a name that does not
+// resolve, no network, no way through the proxy): the request cannot have
+// reached anyone. A failure after the connection (a reset, an empty answer,
+// a time-out) may come after the server has read the whole request.
+bool connectionNeverMade(int errorCode);
+
 // The one sentence the player reads about the failure, naming the host.
 QString failureSentence(int errorCode, const QString &host);
+
+// How long a top-level load may go without its server's answer (the page's
+// document) before it counts as a server that does not answer.
+inline constexpr int kNoAnswerMs = 30000;
+// The network error code such a load is reported with (the engine's time-out).
+inline constexpr int kNoAnswerErrorCode = -7;
 
 // The wait before try `failuresInARow` + 1: a few seconds at first, then
 // growing up to half a minute.
@@ -27,24 +40,32 @@ public:
     enum class State {
         Clear,   // the page loaded, or never failed
         Waiting, // a failure is shown, the next try is due after delayMs()
+        Asking,  // a failure is shown, the form goes again on the player's word only
         Trying,  // a load is under way after a failure
     };
-    // How a top-level load ended.
-    enum class Outcome { Loaded, NoServer, Stopped, OtherFailure };
+    // How a top-level load ended. FormMayHaveArrived: a form (a POST) found
+    // no answer from a server that may have read it.
+    enum class Outcome { Loaded, NoServer, FormMayHaveArrived, Stopped, OtherFailure };
+    // How a load that failed with `errorCode` ended; `post`: it sent a form.
+    static Outcome failed(int errorCode, bool post);
 
     State state() const { return m_state; }
     bool showsFailure() const { return m_state != State::Clear; }
+    // The failure shown waits for the player's word.
+    bool asks() const { return m_asks; }
     int failures() const { return m_failures; }
     int delayMs() const { return retryDelayMs(m_failures); }
 
     // Any top-level load starts: the program's try, the player's F5, the page's own.
     void loadStarted();
-    // Whether a try is due now: the wait is over, the player asked, the network came back.
-    bool tryNow();
+    // Whether a try is due now: the wait is over or the network came back
+    // (a form waits), or the player asked.
+    bool tryNow(bool playerAsked);
     // Returns the failures before a load that succeeded, 0 if none.
     int loadEnded(Outcome outcome);
 
 private:
     State m_state = State::Clear;
     int m_failures = 0;
+    bool m_asks = false;
 };

@@ -18,6 +18,7 @@ void PageLoads::load(const QWebEngineHttpRequest &request, LoadSequence::Action 
         m_waiting = request;
     } else if (action == LoadSequence::Action::LoadRequest) {
         m_waiting.reset();
+        m_sent = request;
         m_page->load(request);
     } else {
         perform(action);
@@ -31,10 +32,12 @@ void PageLoads::perform(LoadSequence::Action action)
         QTimer::singleShot(0, m_context, m_completeBlank);
         break;
     case LoadSequence::Action::LoadBlank:
+        m_sent.reset();
         m_page->load(QUrl(QStringLiteral("about:blank")));
         break;
     case LoadSequence::Action::LoadWaiting:
-        m_page->load(*std::exchange(m_waiting, std::nullopt));
+        m_sent = std::exchange(m_waiting, std::nullopt);
+        m_page->load(*m_sent);
         break;
     case LoadSequence::Action::LoadWaitingAfterScripts:
         m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
@@ -60,6 +63,14 @@ void PageLoads::perform(LoadSequence::Action action)
     default:
         break;
     }
+}
+
+bool PageLoads::sendAgain()
+{
+    if (!m_sent)
+        return false;
+    m_page->load(*m_sent);
+    return true;
 }
 
 bool PageLoads::engineShowsBlank() const

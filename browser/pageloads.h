@@ -24,6 +24,11 @@ public:
     void perform(LoadSequence::Action action);
     // The engine's page is a blank one.
     bool engineShowsBlank() const;
+    // The page navigates of its own accord: the load under way is not the program's.
+    void pageNavigated() { m_sent.reset(); }
+    // Loads the program's request behind the page (or its failure) again, as
+    // it was, headers included; false when the page's load is not the program's.
+    bool sendAgain();
 
 private:
     LoadSequence &m_sequence;
@@ -31,4 +36,5 @@ private:
     QPointer<QObject> m_context;
     std::function<void()> m_completeBlank;
     std::optional<QWebEngineHttpRequest> m_waiting;
+    std::optional<QWebEngineHttpRequest> m_sent;
 };

@@ -7,55 +7,91 @@
 #include <QDebug>
 #include <QNetworkInformation>
 #include <QWebEngineLoadingInfo>
+#include <utility>
 
 namespace {
 
-LoadRetry::Outcome outcomeOf(const QWebEngineLoadingInfo &info)
+LoadRetry::Outcome outcomeOf(const QWebEngineLoadingInfo &info, bool post)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         return LoadRetry::Outcome::Loaded;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        return reachedNoServer(info.errorCode()) ? LoadRetry::Outcome::NoServer : LoadRetry::Outcome::OtherFailure;
+        return LoadRetry::failed(info.errorCode(), post);
     default:
         return LoadRetry::Outcome::Stopped;
     }
 }
 
+bool failedToReach(LoadRetry::Outcome outcome)
+{
+    return outcome == LoadRetry::Outcome::NoServer || outcome == LoadRetry::Outcome::FormMayHaveArrived;
+}
+
 } // namespace
 
-PageRetry::PageRetry(QWidget *browser, std::function<void()> tryAgain)
-    : QObject(browser), m_browser(browser), m_tryAgain(std::move(tryAgain))
+PageRetry::PageRetry(QWidget *browser, std::function<void(const QUrl &, bool)> sendAgain,
+                     std::function<void()> stopLoad)
+    : QObject(browser), m_browser(browser), m_sendAgain(std::move(sendAgain)), m_stopLoad(std::move(stopLoad))
 {
     m_wait.setSingleShot(true);
     connect(&m_wait, &QTimer::timeout, this, [this] { tryNow("the wait is over"); });
+    m_noAnswer.setSingleShot(true);
+    m_noAnswer.setInterval(kNoAnswerMs);
+    connect(&m_noAnswer, &QTimer::timeout, this, &PageRetry::giveUpWaiting);
 }
 
 void PageRetry::loadStarted()
 {
-    if (m_retry.state() != LoadRetry::State::Waiting)
+    m_loading = true;
+    if (!m_noAnswer.isActive())
+        m_noAnswer.start();
+    if (m_retry.state() != LoadRetry::State::Waiting && m_retry.state() != LoadRetry::State::Asking)
         return;
     m_retry.loadStarted();
     m_wait.stop();
     m_page->showTrying();
 }
 
-void PageRetry::loadEnded(const QWebEngineLoadingInfo &info)
+void PageRetry::answered()
 {
-    const LoadRetry::Outcome outcome = outcomeOf(info);
+    m_noAnswer.stop();
+}
+
+void PageRetry::loadEnded(const QWebEngineLoadingInfo &info, bool post)
+{
+    m_loading = false;
+    LoadRetry::Outcome outcome = outcomeOf(info, post);
+    int errorCode = info.errorCode();
+    QString reason = info.errorString();
+    const bool unanswered = std::exchange(m_stoppedUnanswered, false) && outcome == LoadRetry::Outcome::Stopped;
+    if (unanswered) {
+        errorCode = kNoAnswerErrorCode;
+        outcome = LoadRetry::failed(errorCode, post);
+        reason = QStringLiteral("no answer in %1 s").arg(kNoAnswerMs / 1000);
+    }
+    // A stopped load may have a load in its place, still unanswered.
+    if (outcome != LoadRetry::Outcome::Stopped)
+        m_noAnswer.stop();
     const bool wasShown = m_retry.showsFailure();
     const int failed = m_retry.loadEnded(outcome);
-    if (outcome == LoadRetry::Outcome::NoServer) {
+    if (failedToReach(outcome)) {
         m_address = info.url();
-        m_errorCode = info.errorCode();
-        qWarning().noquote() << QStringLiteral("Veldmoor: the %1 could not load %2 (%3); trying again in %4 s.")
-                                    .arg(windowName(), addressForLog(m_address.toString()), info.errorString())
-                                    .arg(m_retry.delayMs() / 1000);
+        m_errorCode = errorCode;
+        m_unanswered = unanswered;
+        const QString next = m_retry.asks() ? QStringLiteral("the form goes again on the player's word")
+                                            : QStringLiteral("trying again in %1 s").arg(m_retry.delayMs() / 1000);
+        qWarning().noquote() << QStringLiteral("Veldmoor: the %1 could not load %2 (%3); %4.")
+                                    .arg(windowName(), addressForLog(m_address.toString()), reason, next);
         if (!m_page) {
             m_page = new FailedLoadPage(m_browser);
-            connect(m_page, &FailedLoadPage::retryClicked, this, [this] { tryNow("the player asked"); });
+            connect(m_page, &FailedLoadPage::retryClicked, this, &PageRetry::playerAsks);
         }
         listenForNetwork();
+    }
+    if (m_retry.state() == LoadRetry::State::Asking) {
+        m_page->showAsking(failureSentence(m_errorCode, m_address.host()));
+        return;
     }
     if (m_retry.state() == LoadRetry::State::Waiting) {
         // After a failure, or a try cut short (the next one is due as before).
@@ -80,15 +116,25 @@ void PageRetry::fitToBrowser()
         m_page->setGeometry(m_browser->rect());
 }
 
-void PageRetry::tryNow(const char *why)
+void PageRetry::tryNow(const char *why, bool playerAsked)
 {
-    if (!m_retry.tryNow())
+    if (!m_retry.tryNow(playerAsked))
         return;
     m_wait.stop();
     m_page->showTrying();
     qInfo().noquote() << QStringLiteral("Veldmoor: the %1 tries %2 again (%3).")
                              .arg(windowName(), addressForLog(m_address.toString()), QLatin1String(why));
-    m_tryAgain();
+    m_sendAgain(m_address, m_unanswered);
+}
+
+// The load has had no answer for kNoAnswerMs: it is stopped, and its end
+// taken as its server's failure to answer.
+void PageRetry::giveUpWaiting()
+{
+    if (!m_loading)
+        return;
+    m_stoppedUnanswered = true;
+    m_stopLoad();
 }
 
 // The system's word on the network, asked for at the first failure only: a

@@ -12,31 +12,49 @@ class FailedLoadPage;
 class QWebEngineLoadingInfo;
 
 // Puts the program's failure page over the browser control while its page
-// finds no server, and has the control try again by itself: after a growing
-// wait, at once when the network comes back, or on the player's click. The
-// failures, the tries and the load that ends them go to the log.
+// finds no server, or no answer in kNoAnswerMs, and has the control try
+// again by itself: after a growing wait, at once when the network comes back,
+// or on the player's click. A form its server may have read goes again on the
+// player's click only. The failures, the tries and the load that ends them go
+// to the log.
 class PageRetry : public QObject
 {
 public:
-    // `tryAgain` loads the failed page again.
-    PageRetry(QWidget *browser, std::function<void()> tryAgain);
+    // `sendAgain` sends the failed load again as it was sent (`unanswered`:
+    // it was stopped for want of an answer); `stopLoad` stops the load under way.
+    PageRetry(QWidget *browser, std::function<void(const QUrl &failed, bool unanswered)> sendAgain,
+              std::function<void()> stopLoad);
 
     bool showsFailure() const { return m_retry.showsFailure(); }
     void loadStarted();
-    void loadEnded(const QWebEngineLoadingInfo &info);
+    // The top page's document has come: its server answers, however slowly.
+    void answered();
+    // `post`: the load's request sent a form.
+    void loadEnded(const QWebEngineLoadingInfo &info, bool post);
+    // The player asks for the failed load again.
+    void playerAsks() { tryNow("the player asked", true); }
     void fitToBrowser();
 
 private:
-    void tryNow(const char *why);
+    void tryNow(const char *why, bool playerAsked = false);
+    void giveUpWaiting();
     void listenForNetwork();
     QString windowName() const;
 
     QWidget *m_browser;
-    std::function<void()> m_tryAgain;
+    std::function<void(const QUrl &, bool)> m_sendAgain;
+    std::function<void()> m_stopLoad;
     LoadRetry m_retry;
     FailedLoadPage *m_page = nullptr;
     QTimer m_wait;
+    // Runs from a load's start until its server answers or the load ends; a
+    // load started in the place of one unanswered (the player's F5) does not
+    // start it again.
+    QTimer m_noAnswer;
+    bool m_loading = false;
+    bool m_stoppedUnanswered = false;
     QUrl m_address;
     int m_errorCode = 0;
+    bool m_unanswered = false;
     bool m_listening = false;
 };

@@ -25,10 +25,14 @@
 WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     : QWidget(parent), m_profile(profile), m_bridge(profile.bridge()), m_view(new QWebEngineView(this)),
       m_page(new BrowserPage(profile.profile(), &m_events, this)),
-      m_retry(new PageRetry(this, [this] { m_page->triggerAction(QWebEnginePage::Reload); })),
+      m_retry(new PageRetry(
+          this, [this](const QUrl &failed, bool unanswered) { sendAgain(failed, unanswered); }, [this] { Stop(); })),
       m_navigations([this](NavigationRequest &request) { emit BeforeNavigate2(request); },
                     // The page's own requests may carry what a reload would send again.
-                    [this] { m_sequence.pageNavigated(); }),
+                    [this] {
+                        m_sequence.pageNavigated();
+                        m_loads.pageNavigated();
+                    }),
       m_loads(m_sequence, m_page, this, [this] { completeLazyBlankPage(); })
 {
     m_events.frameReport = [this](const QJsonObject &report) { return answerFrameReport(report); };
@@ -55,7 +59,7 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
         }
         m_loadUnderWay = false;
         m_navigations.topLevelSettled();
-        m_retry->loadEnded(info);
+        m_retry->loadEnded(info, m_page->sentForm());
         const bool reachedNoServer = m_retry->showsFailure();
         if (const std::optional<QString> title = std::exchange(m_heldTitle, std::nullopt); title && !reachedNoServer)
             emit TitleChange(*title);
@@ -189,6 +193,30 @@ void WebBrowser::navigateAfresh(const QString &url)
     navigate(url, 0, QString(), QByteArray(), QString(), true);
 }
 
+bool WebBrowser::showsFailure() const
+{
+    return m_retry->showsFailure();
+}
+
+void WebBrowser::tryFailedLoadAgain()
+{
+    m_retry->playerAsks();
+}
+
+// The failed load again as it was sent: the program's own request as it asked
+// for it (a reload need not keep its headers), the page's own as the engine
+// holds it. A load stopped for want of an answer left the engine nothing to
+// repeat: a plain one is asked for anew.
+void WebBrowser::sendAgain(const QUrl &failed, bool unanswered)
+{
+    if (m_loads.sendAgain())
+        return;
+    if (unanswered && !m_page->sentForm())
+        m_page->load(failed);
+    else
+        m_page->triggerAction(QWebEnginePage::Reload);
+}
+
 void WebBrowser::setBrowserVisible(bool visible)
 {
     m_browserVisible = visible;
@@ -233,8 +261,11 @@ QByteArray WebBrowser::answerFrameReport(const QJsonObject &report)
     const QString url = report.value(QLatin1String("url")).toString();
     if (kind == QLatin1String("navigate"))
         return m_navigations.reported(report) ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
-    if (kind == QLatin1String("committed"))
-        commitDocument(topLevel, url);
+    // The top page's commit is reported once its load has ended.
+    if (kind == QLatin1String("committed") && topLevel)
+        m_retry->answered();
+    else if (kind == QLatin1String("committed"))
+        commitDocument(false, url);
     else if (kind == QLatin1String("loaded") && !topLevel)
         emit DocumentComplete(false, url);
     return QByteArrayLiteral("ok");
@@ -370,7 +401,10 @@ void WebBrowser::revive(int status)
         m_restartNotice = new RestartNotice(this);
     m_restartNotice->cover(LocationURL(), status);
     // Reload from the event loop: the engine is still tearing the old process down.
-    QTimer::singleShot(0, this, [this] { m_page->triggerAction(QWebEnginePage::Reload); });
+    QTimer::singleShot(0, this, [this] {
+        if (!m_loads.sendAgain())
+            m_page->triggerAction(QWebEnginePage::Reload);
+    });
 }
 
 // The sequence gives the load's end a step at a time: a step's handlers may

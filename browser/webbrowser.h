@@ -87,6 +87,12 @@ public:
     // its server again, the copies the engine holds in memory aside.
     void navigateAfresh(const QString &url);
 
+    // The program's failure page covers the control: its page found no server.
+    bool showsFailure() const;
+    // The player asks for the failed load at once: sent again as it was, a
+    // form too.
+    void tryFailedLoadAgain();
+
     // The control's own visibility flag: the page is shown only while it is set.
     void setBrowserVisible(bool visible);
     bool browserVisible() const { return m_browserVisible; }
@@ -140,6 +146,7 @@ private:
 
     void navigate(const QString &url, int flags, const QString &targetFrameName, const QByteArray &postData,
                   const QString &headers, bool afresh);
+    void sendAgain(const QUrl &failed, bool unanswered);
     void handleLoadStarted();
     void completeLazyBlankPage();
     void handleLoadFinished(bool reachedNoServer = false);

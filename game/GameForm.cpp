@@ -332,6 +332,11 @@ bool TForm2::AEMessage(QObject *target, QEvent *event)
 
 void TForm2::RefreshGame()
 {
+    // Over the failure page, F5 is its button: the failed request goes again as it was.
+    if (WebBrowser1->showsFailure()) {
+        WebBrowser1->tryFailedLoadAgain();
+        return;
+    }
     const QString address
         = addressToRefresh(WebBrowser1->LocationURL(), WebBrowser1->page()->requestedUrl().toString());
     if (address.isEmpty() || !refreshesAddress(address))

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(LoadRetry::State)
+Q_DECLARE_METATYPE(LoadRetry::Outcome)
 
 // Which failures are tried again, how long the waits are, and the course of
 // a page from its first failure to its load.
@@ -45,6 +46,44 @@ private slots:
         QTEST(failureSentence(code, "h"), "sentence");
     }
 
+    // Whether a form that failed so may go again unasked: only when no
+    // connection was made, so no server can have read it. Plain loads go
+    // again after any failure that found no server.
+    void whichFormsGoAgain_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<LoadRetry::Outcome>("form");
+        QTest::addColumn<LoadRetry::Outcome>("plain");
+        using O = LoadRetry::Outcome;
+        QTest::newRow("refused") << -102 << O::NoServer << O::NoServer;
+        QTest::newRow("connection failed") << -104 << O::NoServer << O::NoServer;
+        QTest::newRow("name not resolved") << -105 << O::NoServer << O::NoServer;
+        QTest::newRow("resolver failed") << -137 << O::NoServer << O::NoServer;
+        QTest::newRow("resolver's own") << -802 << O::NoServer << O::NoServer;
+        QTest::newRow("no network") << -106 << O::NoServer << O::NoServer;
+        QTest::newRow("address unreachable") << -109 << O::NoServer << O::NoServer;
+        QTest::newRow("connecting timed out") << -118 << O::NoServer << O::NoServer;
+        QTest::newRow("proxy refused") << -130 << O::NoServer << O::NoServer;
+        QTest::newRow("reset") << -101 << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("closed") << -100 << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("empty answer") << -324 << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("no answer in time") << kNoAnswerErrorCode << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("network changed") << -21 << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("TLS handshake") << -107 << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("certificate") << -202 << O::FormMayHaveArrived << O::NoServer;
+        QTest::newRow("page cut short") << -354 << O::OtherFailure << O::OtherFailure;
+        QTest::newRow("cancelled") << -3 << O::OtherFailure << O::OtherFailure;
+    }
+    void whichFormsGoAgain()
+    {
+        QFETCH(int, code);
+        QTEST(LoadRetry::failed(code, true), "form");
+        QTEST(LoadRetry::failed(code, false), "plain");
+        QCOMPARE(connectionNeverMade(code), LoadRetry::failed(code, true) == LoadRetry::Outcome::NoServer);
+    }
+
+    void noAnswerIsSaid() { QCOMPARE(failureSentence(kNoAnswerErrorCode, "h"), QStringLiteral("服务器 h 没有响应。")); }
+
     void waitsGrow()
     {
         QList<int> waits;
@@ -53,9 +92,10 @@ private slots:
         QCOMPARE(waits, (QList<int>{3000, 6000, 12000, 24000, 30000, 30000, 30000}));
     }
 
-    // Events, one letter each: f a load found no server, s a load starts,
-    // t a try is due, l a load succeeds, o a load fails otherwise, x a load
-    // is stopped.
+    // Events, one letter each: f a load found no server, p a form's load
+    // found no answer from a server that may have read it, s a load starts,
+    // t a try is due by itself (the wait, the network), a the player asks,
+    // l a load succeeds, o a load fails otherwise, x a load is stopped.
     void course_data()
     {
         QTest::addColumn<QString>("events");
@@ -73,6 +113,13 @@ private slots:
         QTest::newRow("the server's own error clears") << "ftso" << S::Clear << 0 << 1;
         QTest::newRow("no try while one is under way") << "ftst" << S::Trying << 1 << 0;
         QTest::newRow("loads with no failure") << "sl" << S::Clear << 0 << 0;
+        QTest::newRow("the player tries in the wait") << "fas" << S::Trying << 1 << 0;
+        QTest::newRow("a form waits for the player") << "pt" << S::Asking << 1 << 0;
+        QTest::newRow("a form goes on the player's word") << "pas" << S::Trying << 1 << 0;
+        QTest::newRow("a form's try cut short asks again") << "pasx" << S::Asking << 1 << 0;
+        QTest::newRow("a form failing again asks again") << "pasptt" << S::Asking << 2 << 0;
+        QTest::newRow("a form that then found no server") << "pasft" << S::Trying << 2 << 0;
+        QTest::newRow("a form that goes through") << "pasl" << S::Clear << 0 << 1;
     }
     void course()
     {
@@ -88,8 +135,14 @@ private slots:
             case 's':
                 retry.loadStarted();
                 break;
+            case 'p':
+                recovered = retry.loadEnded(LoadRetry::Outcome::FormMayHaveArrived);
+                break;
             case 't':
-                retry.tryNow();
+                retry.tryNow(false);
+                break;
+            case 'a':
+                retry.tryNow(true);
                 break;
             case 'l':
                 recovered = retry.loadEnded(LoadRetry::Outcome::Loaded);

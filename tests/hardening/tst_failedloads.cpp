@@ -148,6 +148,119 @@ private slots:
         QCOMPARE(requests.size(), size_t(1));
         QCOMPARE(requests.front().method, std::string("POST"));
         QCOMPARE(requests.front().body, std::string("token=signed"));
+        QCOMPARE(requests.front().header("Content-Type"), std::string("application/x-www-form-urlencoded"));
+    }
+
+    // A form whose server read it and then dropped the connection may have
+    // done what it asks (logged in, charged): it goes again only on the
+    // player's word, as it was, its content type included.
+    void formSentAgainOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("launcher, login form") << "user=player&password=secret" << false;
+        QTest::newRow("game window, recharge form") << "amount=100" << false;
+        QTest::newRow("game window, hand-over") << "token=signed" << false;
+        QTest::newRow("game window, hand-over, F5") << "token=signed" << true;
+    }
+    void formSentAgainOnlyWhenAsked()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, byKey);
+        BrokenServer resetting(BrokenServer::ResetAfterRequest);
+        FixtureServer server;
+        ProgramWindows p;
+        WebBrowser *browser = p.game.WebBrowser1;
+        if (form.startsWith("token")) {
+            p.game.show();
+            p.game.StartGameWithRequest(0, resetting.url(), 0, form.toUtf8(),
+                                        "Content-Type: application/x-www-form-urlencoded\r\n");
+        } else {
+            // The page's own form, sent by its script as the page loads.
+            QString fields;
+            for (const QString &field : form.split('&'))
+                fields += QStringLiteral("<input name='%1' value='%2'>")
+                              .arg(field.section('=', 0, 0), field.section('=', 1));
+            server.page("/form", QStringLiteral("<title>form</title><form method='post' action='%1'>%2</form>"
+                                                "<script>document.forms[0].submit()</script>")
+                                     .arg(resetting.url(), fields)
+                                     .toStdString());
+            const auto which = form.startsWith("user") ? ProgramWindows::Launcher : ProgramWindows::Game;
+            browser = p.browserOf(which);
+            p.open(which, q(server.url("/form")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser), 30000);
+        QCOMPARE(resetting.requests.size(), 1);
+        // Past the first automatic try's wait.
+        QTest::qWait(4000);
+        QCOMPARE(resetting.requests.size(), 1);
+        QVERIFY(!failureText(browser).contains(QStringLiteral("秒后自动重试")));
+        auto *button = failurePage(browser)->findChild<QPushButton *>();
+        QCOMPARE(button->text(), QStringLiteral("重新提交"));
+        QVERIFY(button->isEnabled());
+
+        if (byKey)
+            QTest::keyClick(button, Qt::Key_F5);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(resetting.requests.size(), 2, 10000);
+        for (const BrokenServer::Request &request : resetting.requests) {
+            QCOMPARE(request.method, QByteArray("POST"));
+            QCOMPARE(request.body, form.toUtf8());
+            QCOMPARE(request.contentType, QByteArray("application/x-www-form-urlencoded"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(browser) && failurePage(browser)->findChild<QPushButton *>()->isEnabled(),
+                                 10000);
+        QTest::qWait(4000);
+        QCOMPARE(resetting.requests.size(), 2);
+    }
+
+    // A server that takes the connection and never answers: after half a
+    // minute the window says so and tries again by itself; the player's F5
+    // meanwhile does not put that off. A page that comes, however slowly, is
+    // left to come, in the other window at the same time.
+    void serverNeverAnswers_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("launcher's page never answers") << int(ProgramWindows::Launcher);
+        QTest::newRow("game page never answers") << int(ProgramWindows::Game);
+    }
+    void serverNeverAnswers()
+    {
+        QFETCH(int, window);
+        LogLines log;
+        BrokenServer stalling(BrokenServer::Stall);
+        BrokenServer slow(BrokenServer::Dribble, 36);
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        const auto other = which == ProgramWindows::Game ? ProgramWindows::Launcher : ProgramWindows::Game;
+        WebBrowser *stalled = p.browserOf(which);
+        WebBrowser *slowly = p.browserOf(other);
+        QElapsedTimer since;
+        since.start();
+        p.open(which, stalling.url());
+        p.open(other, slow.url());
+        QTRY_VERIFY_WITH_TIMEOUT(stalling.connections == 1 && slow.connections == 1, 20000);
+        if (which == ProgramWindows::Game) {
+            QTest::qWait(12000);
+            QVERIFY(!failurePage(stalled));
+            QTest::keyClick(stalled->view()->focusProxy() ? stalled->view()->focusProxy() : stalled->view(),
+                            Qt::Key_F5);
+            QTRY_VERIFY_WITH_TIMEOUT(stalling.connections == 2, 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(failurePage(stalled), 45000);
+        // Thirty seconds from the first try, not from F5.
+        QVERIFY2(since.elapsed() < 37000, qPrintable(QString::number(since.elapsed())));
+        QVERIFY(failureText(stalled).contains(QStringLiteral("服务器 127.0.0.1 没有响应。")));
+        QVERIFY(failureText(stalled).contains(QStringLiteral("秒后自动重试")));
+        QVERIFY(LogLines::has(QStringLiteral("could not load %1").arg(stalling.url())));
+        const int tries = stalling.connections;
+        QTRY_VERIFY_WITH_TIMEOUT(stalling.connections > tries, 10000);
+
+        QVERIFY(!failurePage(slowly));
+        QTRY_VERIFY_WITH_TIMEOUT(slowly->ReadyState() == 4, 20000);
+        QVERIFY(!failurePage(slowly));
+        QCOMPARE(slowly->page()->title(), QStringLiteral("slow"));
     }
 
     // The player need not wait: the button, and F5 in the game window, try at once.
