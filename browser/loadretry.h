@@ -10,7 +10,9 @@
 // of the server's own (an HTTP status, a page cut short) are not.
 bool reachedNoServer(int errorCode);
 
-// The one sentence the player reads about the failure, naming the host.
+// The one sentence the player reads about the failure, naming the host:
+// `errorCode` is the engine's network error code, or the HTTP status of an
+// answer without a page of the server's own.
 QString failureSentence(int errorCode, const QString &host);
 
 // The wait before try `failuresInARow` + 1: a few seconds at first, then

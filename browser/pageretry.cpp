@@ -16,10 +16,24 @@ LoadRetry::Outcome outcomeOf(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         return LoadRetry::Outcome::Loaded;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        // An error status without a page of the server's own gets the
+        // engine's page, white on the windows' dark dressing: it is shown
+        // and tried again as a server that did not answer. A page of the
+        // server's own stays.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            return info.isErrorPage() ? LoadRetry::Outcome::NoServer : LoadRetry::Outcome::OtherFailure;
         return reachedNoServer(info.errorCode()) ? LoadRetry::Outcome::NoServer : LoadRetry::Outcome::OtherFailure;
     default:
         return LoadRetry::Outcome::Stopped;
     }
+}
+
+// The engine's text for an HTTP status is a piece of its error page's markup.
+QString failureDetail(const QWebEngineLoadingInfo &info)
+{
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return QStringLiteral("HTTP %1").arg(info.errorCode());
+    return info.errorString();
 }
 
 } // namespace
@@ -49,7 +63,7 @@ void PageRetry::loadEnded(const QWebEngineLoadingInfo &info)
         m_address = info.url();
         m_errorCode = info.errorCode();
         qWarning().noquote() << QStringLiteral("Veldmoor: the %1 could not load %2 (%3); trying again in %4 s.")
-                                    .arg(windowName(), addressForLog(m_address.toString()), info.errorString())
+                                    .arg(windowName(), addressForLog(m_address.toString()), failureDetail(info))
                                     .arg(m_retry.delayMs() / 1000);
         if (!m_page) {
             m_page = new FailedLoadPage(m_browser);

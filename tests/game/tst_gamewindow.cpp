@@ -542,7 +542,8 @@ private slots:
         int requests = 0;
         connect(form->WebBrowser1->page(), &QWebEnginePage::fullScreenRequested, form.get(),
                 [&requests](const QWebEngineFullScreenRequest &) { ++requests; });
-        QTest::ignoreMessage(QtWarningMsg, "Full screen refused to the game page: asked without the player's click");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Veldmoor: full screen refused to the game page: asked without the player's click");
         xdo({"key", "a"});
         // The window answers the request as it comes.
         QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 10000);
