@@ -115,8 +115,10 @@ private slots:
         QTest::newRow("game window, 502") << int(ProgramWindows::Game) << "/status/502" << failed.arg(502);
         QTest::newRow("launcher, 404") << int(ProgramWindows::Launcher) << "/status/404"
                                        << QStringLiteral("服务器 127.0.0.1 上没有这个页面（HTTP 404）。");
-        QTest::newRow("launcher, 500 with its page") << int(ProgramWindows::Launcher) << "/status/500/page" << "";
-        QTest::newRow("game window, 503 with its page") << int(ProgramWindows::Game) << "/status/503/page" << "";
+        QTest::newRow("launcher, 500 with its page") << int(ProgramWindows::Launcher) << "/status/500/page"
+                                                     << "";
+        QTest::newRow("game window, 503 with its page") << int(ProgramWindows::Game) << "/status/503/page"
+                                                        << "";
     }
     void errorWithoutPage()
     {
