@@ -2,6 +2,7 @@
 
 #include "browser/browserprofile.h"
 #include "browser/engineenvironment.h"
+#include "browser/pagelanguage.h"
 #include "platform/freedmemory.h"
 #include "platform/graphicsdevice.h"
 #include "platform/programlog.h"
@@ -41,10 +42,19 @@ std::unique_ptr<QApplication> startProgram(char **argv, std::int32_t channel)
                   "WAYLAND_DISPLAY names one");
         std::exit(1);
     }
+    chooseWindowSystem();
+    if (const QString display
+        = x11DisplayToOpen(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"));
+        !x11DisplayOpens(display)) {
+        qCritical().noquote() << QStringLiteral("Veldmoor: could not start: it needs a graphical session, and the "
+                                                "display DISPLAY names (%1) cannot be opened")
+                                     .arg(display);
+        std::exit(1);
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     secureEngineEnvironment();
     chooseRendering();
-    chooseWindowSystem();
+    chooseEngineLanguage();
     // Pages reach their servers as the desktop's browsers do: through the
     // proxy its settings or http_proxy and the like name.
     QNetworkProxyFactory::setUseSystemConfiguration(true);

@@ -5,6 +5,7 @@
 #include "browser/flash/flashplayer.h"
 #include "browser/linkscheme.h"
 #include "browser/navigationbridge.h"
+#include "browser/pagelanguage.h"
 #include "browser/profilecookies.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ BrowserProfile::BrowserProfile()
                                         .arg(QDir::toNativeSeparators(folder), problem);
         }
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    speakPageLanguages(m_profile);
     // Each cookie lives as long as its site says: a login without "remember
     // me" is a session cookie, which ends with the program, so that the next
     // person at a shared computer is not logged in as this player. As it

@@ -54,7 +54,8 @@ void secureEngineEnvironment()
     if (qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) {
         const EngineFlags flags = allowedEngineFlags(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"));
         if (!flags.dropped.isEmpty())
-            qWarning("Engine flags from the environment dropped: %s", qPrintable(flags.dropped.join(QLatin1Char(' '))));
+            qWarning("Veldmoor: engine flags from the environment dropped: %s",
+                     qPrintable(flags.dropped.join(QLatin1Char(' '))));
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.kept.join(QLatin1Char(' ')).toUtf8());
     }
     // The engine refuses to start as root with its sandbox on.
@@ -64,6 +65,15 @@ void secureEngineEnvironment()
     } else {
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     }
+}
+
+void addEngineFlags(const QStringList &added)
+{
+    QStringList flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &flag : added)
+        if (!flags.contains(flag))
+            flags << flag;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toUtf8());
 }
 
 void chooseRendering()
@@ -76,6 +86,6 @@ void chooseRendering()
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 #else
-    addSoftwareWebGL();
+    addEngineFlags(softwareWebGLFlags());
 #endif
 }

@@ -23,6 +23,10 @@ EngineFlags allowedEngineFlags(const QString &chromiumFlags);
 // the environment's list.
 void secureEngineEnvironment();
 
+// Adds the program's own engine flags to those in the environment, each once.
+// Call before the application object exists, after secureEngineEnvironment.
+void addEngineFlags(const QStringList &flags);
+
 // Without a graphics device, Qt's scene graph and the engine's compositor draw
 // in software instead of through a software OpenGL, which pages still get for
 // WebGL unless the build leaves it out; machines with a device keep hardware

@@ -69,6 +69,13 @@ bool connectionNeverMade(int code)
 
 QString failureSentence(int code, const QString &host)
 {
+    // A server's HTTP status, where it sent no page of its own.
+    if (code >= 500)
+        return QStringLiteral("服务器 %1 出错了（HTTP %2），没有返回页面。").arg(host).arg(code);
+    if (code == 404 || code == 410)
+        return QStringLiteral("服务器 %1 上没有这个页面（HTTP %2）。").arg(host).arg(code);
+    if (code >= 400)
+        return QStringLiteral("服务器 %1 拒绝了这个请求（HTTP %2）。").arg(host).arg(code);
     if (code == NameNotResolved || code == NameResolutionFailed || within(code, DnsFirst, DnsLast))
         return QStringLiteral("找不到服务器 %1。").arg(host);
     if (code == InternetDisconnected || code == NetworkChanged)

@@ -17,7 +17,9 @@ bool reachedNoServer(int errorCode);
 // a time-out) may come after the server has read the whole request.
 bool connectionNeverMade(int errorCode);
 
-// The one sentence the player reads about the failure, naming the host.
+// The one sentence the player reads about the failure, naming the host:
+// `errorCode` is the engine's network error code, or the HTTP status of an
+// answer without a page of the server's own.
 QString failureSentence(int errorCode, const QString &host);
 
 // How long a top-level load may go without its server's answer (the page's

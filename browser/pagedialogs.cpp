@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +24,30 @@ QString leaveQuestion()
 {
     return QCoreApplication::translate(
         "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+}
+
+// How wide a dialog is at least with a title `titleWidth` pixels wide in the
+// title bar's face: room for the title bar's buttons and margins on the
+// common desktops, and for a short message to read as one.
+int dialogWidthForTitle(int titleWidth)
+{
+    constexpr int titleBarRoom = 160;
+    constexpr int narrowest = 320;
+    return std::max(narrowest, titleWidth + titleBarRoom);
+}
+
+// The window manager draws the title in a bold face beside its buttons; a
+// message box sized to its text alone cuts a short page's title.
+void makeRoomForTitle(QDialog *dialog)
+{
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const int width = dialogWidthForTitle(QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()));
+    // A message box sets its own fixed size from its layout as it shows.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+        grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        dialog->setMinimumWidth(width);
 }
 
 } // namespace
@@ -56,7 +82,7 @@ bool PageDialogs::mayShow(const QUrl &origin)
 {
     if (m_inRow == kDialogsInARow) {
         ++m_inRow;
-        qWarning("Dialogs refused to %s until it loads a new page: three in a row",
+        qWarning("Veldmoor: dialogs refused to %s until it loads a new page: three in a row",
                  qPrintable(origin.toDisplayString()));
     }
     if (m_inRow > kDialogsInARow)
@@ -93,6 +119,7 @@ bool PageDialogs::eventFilter(QObject *watched, QEvent *event)
 int PageDialogs::show(QDialog *dialog, const QUrl &origin)
 {
     dialog->setWindowTitle(origin.host().isEmpty() ? QStringLiteral("网页消息") : origin.host());
+    makeRoomForTitle(dialog);
     // The page waits for the answer; the rest of its window does not.
     QPointer<QWebEngineView> view = QWebEngineView::forPage(m_page);
     if (view)

@@ -17,6 +17,15 @@ LoadRetry::Outcome outcomeOf(const QWebEngineLoadingInfo &info, bool post)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         return LoadRetry::Outcome::Loaded;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        // An error status without a page of the server's own gets the
+        // engine's page, white on the windows' dark dressing: it is shown
+        // and tried again as a server that did not answer (a form, which the
+        // server has read, on the player's word). A page of the server's own stays.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            if (!info.isErrorPage())
+                return LoadRetry::Outcome::OtherFailure;
+            return post ? LoadRetry::Outcome::FormMayHaveArrived : LoadRetry::Outcome::NoServer;
+        }
         return LoadRetry::failed(info.errorCode(), post);
     default:
         return LoadRetry::Outcome::Stopped;
@@ -26,6 +35,14 @@ LoadRetry::Outcome outcomeOf(const QWebEngineLoadingInfo &info, bool post)
 bool failedToReach(LoadRetry::Outcome outcome)
 {
     return outcome == LoadRetry::Outcome::NoServer || outcome == LoadRetry::Outcome::FormMayHaveArrived;
+}
+
+// The engine's text for an HTTP status is a piece of its error page's markup.
+QString failureDetail(const QWebEngineLoadingInfo &info)
+{
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return QStringLiteral("HTTP %1").arg(info.errorCode());
+    return info.errorString();
 }
 
 } // namespace
@@ -63,7 +80,7 @@ void PageRetry::loadEnded(const QWebEngineLoadingInfo &info, bool post)
     m_loading = false;
     LoadRetry::Outcome outcome = outcomeOf(info, post);
     int errorCode = info.errorCode();
-    QString reason = info.errorString();
+    QString reason = failureDetail(info);
     const bool unanswered = std::exchange(m_stoppedUnanswered, false) && outcome == LoadRetry::Outcome::Stopped;
     if (unanswered) {
         errorCode = kNoAnswerErrorCode;

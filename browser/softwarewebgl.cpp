@@ -15,12 +15,3 @@ QStringList softwareWebGLFlags()
 #endif
     return flags;
 }
-
-void addSoftwareWebGL()
-{
-    QStringList flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &flag : softwareWebGLFlags())
-        if (!flags.contains(flag))
-            flags << flag;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toUtf8());
-}

@@ -8,8 +8,3 @@
 // would otherwise refuse. Only for that case: a real device's driver stays
 // under the blocklist.
 QStringList softwareWebGLFlags();
-
-// Adds the above to the engine's flags in the environment, after the
-// environment's own have been checked. Call before the application object
-// exists.
-void addSoftwareWebGL();

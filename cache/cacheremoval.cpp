@@ -58,9 +58,10 @@ void DeleteIECache(CacheService &service)
         service.findClose(find);
 }
 
-void DeleteIECache(QWebEngineProfile *profile)
+int DeleteIECache(QWebEngineProfile *profile)
 {
     ProfileCacheService service(httpCacheFolder(profile), *ProfileCookies::of(profile));
     DeleteIECache(service);
-    qInfo("Veldmoor: the browser cache was cleaned.");
+    qInfo("Veldmoor: the browser cache was cleaned (%d entries removed).", service.deletedEntries());
+    return service.deletedEntries();
 }

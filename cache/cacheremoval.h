@@ -7,7 +7,8 @@ class QWebEngineProfile;
 // time through a single buffer that grows when an entry does not fit.
 void DeleteIECache(CacheService &service);
 // The same over an engine profile: its HTTP cache, keeping its cookies.
-void DeleteIECache(QWebEngineProfile *profile);
+// Returns how many of the cache's entries went, for the player's notice.
+int DeleteIECache(QWebEngineProfile *profile);
 
 // Deletes what Flash content stored for the user: the Flash Player's shared
 // objects and their per-site settings under the home folder, and those the

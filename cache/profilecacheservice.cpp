@@ -206,6 +206,7 @@ bool ProfileCacheService::deleteEntry(const char *sourceUrl)
     m_seen.erase(url);
     if (!removed)
         return fail(ErrorFileNotFound);
+    ++m_deletedEntries;
     m_lastError = ErrorSuccess;
     return true;
 }

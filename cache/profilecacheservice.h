@@ -49,6 +49,9 @@ public:
     bool findClose(CacheFindHandle find) override;
     std::uint32_t LastError() const override { return m_lastError; }
 
+    // The cache entries (not cookies) deleted so far.
+    int deletedEntries() const { return m_deletedEntries; }
+
 private:
     struct Entry {
         std::string url;
@@ -78,4 +81,5 @@ private:
     mutable QSet<QString> m_sideFiles;
     mutable std::unique_ptr<FolderFiles> m_files;
     std::uint32_t m_lastError = ErrorSuccess;
+    int m_deletedEntries = 0;
 };

@@ -8,6 +8,7 @@
 #include "game/fullscreengate.h"
 #include "game/gamechrome.h"
 #include "game/gamecommands.h"
+#include "game/gamenotice.h"
 #include "game/gametray.h"
 #include "game/messagehook.h"
 #include "game/startrules.h"
@@ -397,6 +398,10 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::DeleteIECache()
 {
-    ::DeleteIECache(WebBrowser1->page()->profile());
+    const int removed = ::DeleteIECache(WebBrowser1->page()->profile());
     m_cacheCleaned = true;
+    // The player sees the clean done where the game menu was.
+    m_chrome->notice()->popUp(removed > 0
+                                  ? QStringLiteral("缓存已清理：删除了 %1 个缓存文件，登录信息保留").arg(removed)
+                                  : QStringLiteral("缓存已清理：没有要删除的缓存文件"));
 }

@@ -46,6 +46,6 @@ bool FullScreenGate::grants(bool toggleOn, bool inFullScreen)
     }
     // Once until the next full screen: a page may ask on every key.
     if (!std::exchange(m_refusalSaid, true))
-        qWarning("Full screen refused to the game page: asked without the player's click");
+        qWarning("Veldmoor: full screen refused to the game page: asked without the player's click");
     return false;
 }

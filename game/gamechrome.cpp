@@ -5,8 +5,8 @@
 #include "controls/artwork.h"
 #include "controls/skinparts.h"
 #include "game/framehittest.h"
-#include "game/fullscreennotice.h"
 #include "game/gamecommands.h"
+#include "game/gamenotice.h"
 #include "game/gamewindowsize.h"
 #include "platform/windowsystem.h"
 
@@ -146,7 +146,7 @@ GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &
 void GameChrome::followFullScreen(QWebEnginePage *page)
 {
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    m_fullScreenNotice = new FullScreenNotice(m_window);
+    m_fullScreenNotice = new GameNotice(m_window);
     connect(page, &QWebEnginePage::fullScreenRequested, this, &GameChrome::handleFullScreenRequest);
 }
 
@@ -280,7 +280,7 @@ void GameChrome::handleFullScreenRequest(QWebEngineFullScreenRequest request)
         m_titleBar->hide();
         m_window->layout()->setContentsMargins(0, 0, 0, 0);
         m_window->showFullScreen();
-        m_fullScreenNotice->popUp();
+        m_fullScreenNotice->popUp(QStringLiteral("按 Esc 键退出全屏"));
     } else {
         m_fullScreenNotice->hide();
         m_titleBar->show();

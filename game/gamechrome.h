@@ -9,7 +9,7 @@
 #include <QRect>
 #include <cstdint>
 
-class FullScreenNotice;
+class GameNotice;
 class GameWindowSize;
 class QLabel;
 class QWebEngineFullScreenRequest;
@@ -57,6 +57,8 @@ public:
 
     // How often the bar has been force-refreshed.
     int titleBarRefreshes() const { return m_refreshes; }
+    // The window's one notice, which the window's commands use as well.
+    GameNotice *notice() const { return m_fullScreenNotice; }
 
 signals:
     void sizeToggleRequested();
@@ -82,5 +84,5 @@ private:
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;
     FullScreenGate m_fullScreenGate;
-    FullScreenNotice *m_fullScreenNotice = nullptr;
+    GameNotice *m_fullScreenNotice = nullptr;
 };

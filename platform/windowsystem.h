@@ -28,6 +28,17 @@ bool windowSystemReachable(const QString &qpaPlatform, const QString &waylandDis
 // The above for this process's environment.
 bool windowSystemReachable();
 
+// The X display Qt will connect to once the window system is chosen, with no
+// other platform to fall back on: DISPLAY, where Qt's platform is xcb alone
+// or its default (which chooseWindowSystem has made xcb wherever a Wayland
+// display would be taken instead); empty otherwise.
+QString x11DisplayToOpen(const QString &qpaPlatform, const QString &x11Display);
+
+// Whether that display opens for this process. Qt aborts on one that does
+// not (a display that is not there, or not this user's), again with advice
+// to reinstall it. An empty name opens.
+bool x11DisplayOpens(const QString &display);
+
 // Whether a drag of the game window's title bar is handed to the compositor
 // (a system move) rather than followed by the program: a Wayland client
 // cannot move its window, and in a Wayland session a compositor need not

@@ -1,7 +1,7 @@
 // The program at a terminal without a display, as a Debian user meets it:
 // --help and --version answer, anything else is refused, and a start without
-// a graphical session says so in a line and ends with status 1, not Qt's
-// abort; a platform named in QT_QPA_PLATFORM that needs no display still
+// a graphical session, or with a display that cannot be opened, says so in a
+// line and ends with status 1, not Qt's abort; a platform named in QT_QPA_PLATFORM that needs no display still
 // starts.
 #include <QDir>
 #include <QFile>
@@ -30,31 +30,48 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("--version") << QStringList{"--version"} << "" << 0
+        QTest::newRow("--version") << QStringList{"--version"} << ""
+                                   << "" << 0
                                    << QStringLiteral(
                                           "^veldmoor %1, channel %2\nQt 6\\.[0-9.]+, Qt WebEngine 6\\.[0-9.]+ "
                                           "\\(Chromium [0-9.]+\\)\n$")
                                           .arg(QRegularExpression::escape(VELDMOOR_VERSION))
                                           .arg(CHANNEL_ID)
                                    << "^$";
-        QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << help << "^$";
-        QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << help << "^$";
-        QTest::newRow("unknown option") << QStringList{"--fullscreen"} << "" << 2 << "^$"
+        QTest::newRow("--help") << QStringList{"--help"} << ""
+                                << "" << 0 << help << "^$";
+        QTest::newRow("-h") << QStringList{"-h"} << ""
+                            << "" << 0 << help << "^$";
+        QTest::newRow("unknown option") << QStringList{"--fullscreen"} << ""
+                                        << "" << 2 << "^$"
                                         << "^veldmoor: unknown argument '--fullscreen'; veldmoor --help lists the "
                                            "options\n$";
-        QTest::newRow("a word") << QStringList{"http://example.test/"} << "" << 2 << "^$"
+        QTest::newRow("a word") << QStringList{"http://example.test/"} << ""
+                                << "" << 2 << "^$"
                                 << "^veldmoor: unknown argument 'http://example.test/'; [^\n]*\n$";
-        QTest::newRow("two options") << QStringList{"--help", "--version"} << "" << 2 << "^$"
+        QTest::newRow("two options") << QStringList{"--help", "--version"} << ""
+                                     << "" << 2 << "^$"
                                      << "^veldmoor: one option at a time; veldmoor --help lists them\n$";
-        QTest::newRow("no display") << QStringList{} << "" << 1 << "^$" << noSession;
-        QTest::newRow("session manager's restart, no display")
-            << QStringList{"-session", "10d6a5e1f2-1_0"} << "" << 1 << "^$" << noSession;
-        QTest::newRow("xcb named, no display") << QStringList{} << "xcb" << 1 << "^$" << noSession;
+        QTest::newRow("no display") << QStringList{} << ""
+                                    << "" << 1 << "^$" << noSession;
+        QTest::newRow("session manager's restart, no display") << QStringList{"-session", "10d6a5e1f2-1_0"} << ""
+                                                               << "" << 1 << "^$" << noSession;
+        QTest::newRow("xcb named, no display") << QStringList{} << "xcb"
+                                               << "" << 1 << "^$" << noSession;
+        // A display that is not there, as a DISPLAY left from an ended session names.
+        const QString noSuchDisplay = QStringLiteral("^Veldmoor: could not start: it needs a graphical session, and "
+                                                     "the display DISPLAY names \\(:4242\\) cannot be opened\n$");
+        QTest::newRow("display not there") << QStringList{} << ""
+                                           << ":4242" << 1 << "^$" << noSuchDisplay;
+        QTest::newRow("xcb named, display not there") << QStringList{} << "xcb"
+                                                      << ":4242" << 1 << "^$" << noSuchDisplay;
         QTest::newRow("offscreen named, no display")
-            << QStringList{} << "offscreen" << StillRunning << "^$"
+            << QStringList{} << "offscreen"
+            << "" << StillRunning << "^$"
             << QStringLiteral("(^|\n)Veldmoor %1, channel %2, Qt [^\n]*, window system offscreen,")
                    .arg(QRegularExpression::escape(VELDMOOR_VERSION))
                    .arg(CHANNEL_ID);
@@ -63,6 +80,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, platform);
+        QFETCH(QString, display);
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
@@ -72,6 +90,8 @@ private slots:
             env.remove(name);
         if (!platform.isEmpty())
             env.insert("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
         env.insert("HOME", home.path());
         for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
             env.remove(name);

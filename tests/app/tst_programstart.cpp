@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(log.permissions() & othersMay, QFile::Permissions());
         QCOMPARE(QFileInfo(QFileInfo(log).path()).permissions() & othersMay, QFile::Permissions());
         if (variable == "QTWEBENGINE_CHROMIUM_FLAGS")
-            QVERIFY2(logged.contains("Engine flags from the environment dropped: --remote-debugging-port="),
+            QVERIFY2(logged.contains("Veldmoor: engine flags from the environment dropped: --remote-debugging-port="),
                      qPrintable(logged));
 
         process.kill();

@@ -37,7 +37,10 @@ private slots:
         QTest::newRow("blocked by the program") << -20 << false << reach;
         QTest::newRow("unknown scheme") << -302 << false << reach;
         QTest::newRow("page cut short") << -354 << false << reach;
-        QTest::newRow("HTTP 502") << 502 << false << reach;
+        QTest::newRow("HTTP 502") << 502 << false << QString("服务器 h 出错了（HTTP 502），没有返回页面。");
+        QTest::newRow("HTTP 500") << 500 << false << QString("服务器 h 出错了（HTTP 500），没有返回页面。");
+        QTest::newRow("HTTP 404") << 404 << false << QString("服务器 h 上没有这个页面（HTTP 404）。");
+        QTest::newRow("HTTP 403") << 403 << false << QString("服务器 h 拒绝了这个请求（HTTP 403）。");
     }
     void whichFailures()
     {

@@ -2,8 +2,8 @@
 #include "cache/profilecacheservice.h"
 #include "controls/MyImage.h"
 #include "game/GameForm.h"
-#include "game/fullscreennotice.h"
 #include "game/gamechrome.h"
+#include "game/gamenotice.h"
 #include "game/startrules.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/scriptresult.h"
@@ -356,6 +356,17 @@ private slots:
         }
 
         form->N3->trigger();
+        // The player sees it done, and what went, where the menu was.
+        const auto notices = form->findChildren<GameNotice *>();
+        const auto said = std::find_if(notices.begin(), notices.end(), [](GameNotice *notice) {
+            return notice->isVisible() && notice->text().startsWith(QStringLiteral("缓存已清理："));
+        });
+        QVERIFY(said != notices.end());
+        if (!posted)
+            QVERIFY2(QRegularExpression(QStringLiteral("^缓存已清理：删除了 [2-9]\\d* 个缓存文件，登录信息保留$"))
+                         .match((*said)->text())
+                         .hasMatch(),
+                     qPrintable((*said)->text()));
         server->clearRequests();
         form->RefreshGame();
         for (const char *file : files)
@@ -542,7 +553,8 @@ private slots:
         int requests = 0;
         connect(form->WebBrowser1->page(), &QWebEnginePage::fullScreenRequested, form.get(),
                 [&requests](const QWebEngineFullScreenRequest &) { ++requests; });
-        QTest::ignoreMessage(QtWarningMsg, "Full screen refused to the game page: asked without the player's click");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Veldmoor: full screen refused to the game page: asked without the player's click");
         xdo({"key", "a"});
         // The window answers the request as it comes.
         QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 10000);
@@ -553,7 +565,7 @@ private slots:
         QVERIFY(!pageData("asks").contains(QStringLiteral("granted")));
         QVERIFY(!form->Panel1->isHidden());
         QCOMPARE(form->geometry(), before);
-        QVERIFY(!form->findChild<FullScreenNotice *>()->isVisible());
+        QVERIFY(!form->findChild<GameNotice *>()->isVisible());
     }
 
     // Each entry into full screen shows at the top centre, over the page, how
@@ -561,7 +573,7 @@ private slots:
     // the pointer from the game. Escape and the page's own exit leave.
     void fullScreenNotice()
     {
-        auto *notice = form->findChild<FullScreenNotice *>();
+        auto *notice = form->findChild<GameNotice *>();
         QVERIFY(notice);
         QVERIFY(startLoadedGame("/game#fs"));
         const QRect before = form->geometry();
@@ -589,8 +601,8 @@ private slots:
         };
         QTRY_COMPARE(shownColour(), QColor(0x0e, 0x09, 0x05));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), kFullScreenNoticeMs + 10000);
-        QVERIFY(shown.elapsed() >= kFullScreenNoticeMs - 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), kGameNoticeMs + 10000);
+        QVERIFY(shown.elapsed() >= kGameNoticeMs - 1000);
         QVERIFY(form->isFullScreen());
         xdo({"key", "Escape"});
         QTRY_VERIFY_WITH_TIMEOUT(!form->isFullScreen(), 10000);

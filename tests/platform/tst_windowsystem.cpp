@@ -113,6 +113,46 @@ private slots:
         QCOMPARE(::windowSystemReachable(qpaPlatform, waylandDisplay, x11Display), reachable);
     }
 
+    void x11DisplayToOpen_data()
+    {
+        QTest::addColumn<QString>("qpaPlatform");
+        QTest::addColumn<QString>("x11Display");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Qt's default") << ""
+                                      << ":0"
+                                      << ":0";
+        QTest::newRow("xcb named") << "xcb"
+                                   << ":1"
+                                   << ":1";
+        QTest::newRow("xcb with options") << "xcb:nograb"
+                                          << ":1"
+                                          << ":1";
+        QTest::newRow("xcb, then another to fall back on") << "xcb;offscreen"
+                                                           << ":1"
+                                                           << "";
+        QTest::newRow("wayland named") << "wayland"
+                                       << ":0"
+                                       << "";
+        QTest::newRow("offscreen named") << "offscreen"
+                                         << ":0"
+                                         << "";
+        QTest::newRow("no X display") << ""
+                                      << ""
+                                      << "";
+    }
+    void x11DisplayToOpen()
+    {
+        QFETCH(QString, qpaPlatform);
+        QFETCH(QString, x11Display);
+        QTEST(::x11DisplayToOpen(qpaPlatform, x11Display), "opened");
+    }
+
+    void x11DisplayOpens()
+    {
+        QVERIFY(::x11DisplayOpens(QString()));
+        QVERIFY(!::x11DisplayOpens(QStringLiteral(":4242")));
+    }
+
     void compositorMovesWindows_data()
     {
         QTest::addColumn<QString>("platform");

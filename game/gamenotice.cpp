@@ -1,5 +1,5 @@
-// The notice that tells the player how to leave the game's full screen.
-#include "game/fullscreennotice.h"
+// A short word to the player over the top of the game window, which goes by itself.
+#include "game/gamenotice.h"
 
 #include <QEvent>
 
@@ -10,7 +10,7 @@ constexpr int kTopGap = 24;
 
 } // namespace
 
-FullScreenNotice::FullScreenNotice(QWidget *window) : QLabel(QStringLiteral("按 Esc 键退出全屏"), window)
+GameNotice::GameNotice(QWidget *window) : QLabel(window)
 {
     setStyleSheet(
         QStringLiteral("background:#0e0905;color:#f0e6d2;font-size:16px;padding:10px 24px;border-radius:4px;"));
@@ -18,14 +18,15 @@ FullScreenNotice::FullScreenNotice(QWidget *window) : QLabel(QStringLiteral("按
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
     m_lifetime.setSingleShot(true);
-    m_lifetime.setInterval(kFullScreenNoticeMs);
+    m_lifetime.setInterval(kGameNoticeMs);
     connect(&m_lifetime, &QTimer::timeout, this, &QWidget::hide);
     // The window reaches the screen's size after the notice has shown.
     window->installEventFilter(this);
 }
 
-void FullScreenNotice::popUp()
+void GameNotice::popUp(const QString &text)
 {
+    setText(text);
     adjustSize();
     placeAtTop();
     show();
@@ -33,14 +34,14 @@ void FullScreenNotice::popUp()
     m_lifetime.start();
 }
 
-bool FullScreenNotice::eventFilter(QObject *watched, QEvent *event)
+bool GameNotice::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && isVisible())
         placeAtTop();
     return QLabel::eventFilter(watched, event);
 }
 
-void FullScreenNotice::placeAtTop()
+void GameNotice::placeAtTop()
 {
     move((parentWidget()->width() - width()) / 2, kTopGap);
 }

@@ -1,0 +1,28 @@
+// A short word to the player over the top of the game window, which goes by itself.
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+
+// How long a notice stays.
+inline constexpr int kGameNoticeMs = 4000;
+
+// Lies over the top centre of its window for a while: how to leave full
+// screen as the window enters it, what a command of the game menu did. It
+// takes neither the keyboard nor the pointer: the game keeps both.
+class GameNotice : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit GameNotice(QWidget *window);
+
+    void popUp(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeAtTop();
+
+    QTimer m_lifetime;
+};
