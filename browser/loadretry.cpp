@@ -88,6 +88,11 @@ QString failureSentence(int code, const QString &host)
     return QStringLiteral("无法连接到服务器 %1。").arg(host);
 }
 
+QString pageEndedSentence(const QString &host)
+{
+    return QStringLiteral("来自 %1 的页面已停止运行。").arg(host);
+}
+
 int retryDelayMs(int failuresInARow)
 {
     constexpr int first = 3000;

@@ -21,6 +21,8 @@ bool connectionNeverMade(int errorCode);
 // `errorCode` is the engine's network error code, or the HTTP status of an
 // answer without a page of the server's own.
 QString failureSentence(int errorCode, const QString &host);
+// The sentence for a page of `host` whose process ended.
+QString pageEndedSentence(const QString &host);
 
 // How long a top-level load may go without its server's answer (the page's
 // document) before it counts as a server that does not answer.

@@ -94,26 +94,16 @@ void PageRetry::loadEnded(const QWebEngineLoadingInfo &info, bool post)
     const int failed = m_retry.loadEnded(outcome);
     if (failedToReach(outcome)) {
         m_address = info.url();
-        m_errorCode = errorCode;
+        m_sentence = failureSentence(errorCode, m_address.host());
         m_unanswered = unanswered;
         const QString next = m_retry.asks() ? QStringLiteral("the form goes again on the player's word")
                                             : QStringLiteral("trying again in %1 s").arg(m_retry.delayMs() / 1000);
         qWarning().noquote() << QStringLiteral("Veldmoor: the %1 could not load %2 (%3); %4.")
                                     .arg(windowName(), addressForLog(m_address.toString()), reason, next);
-        if (!m_page) {
-            m_page = new FailedLoadPage(m_browser);
-            connect(m_page, &FailedLoadPage::retryClicked, this, &PageRetry::playerAsks);
-        }
         listenForNetwork();
     }
-    if (m_retry.state() == LoadRetry::State::Asking) {
-        m_page->showAsking(failureSentence(m_errorCode, m_address.host()));
-        return;
-    }
-    if (m_retry.state() == LoadRetry::State::Waiting) {
-        // After a failure, or a try cut short (the next one is due as before).
-        m_page->showWaiting(failureSentence(m_errorCode, m_address.host()), m_retry.delayMs());
-        m_wait.start(m_retry.delayMs());
+    if (m_retry.state() == LoadRetry::State::Asking || m_retry.state() == LoadRetry::State::Waiting) {
+        showFailurePage();
         return;
     }
     if (!wasShown)
@@ -125,6 +115,36 @@ void PageRetry::loadEnded(const QWebEngineLoadingInfo &info, bool post)
                                  .arg(windowName(), addressForLog(info.url().toString()))
                                  .arg(failed)
                                  .arg(failed == 1 ? QStringLiteral("failed try") : QStringLiteral("failed tries"));
+}
+
+void PageRetry::formPageEnded(const QUrl &url, int status)
+{
+    m_loading = false;
+    m_noAnswer.stop();
+    m_retry.loadEnded(LoadRetry::Outcome::FormMayHaveArrived);
+    m_address = url;
+    m_sentence = pageEndedSentence(url.host());
+    m_unanswered = false;
+    qWarning().noquote() << QStringLiteral("Veldmoor: the page process of %1 ended (status %2) under a page a form "
+                                           "brought; the form goes again on the player's word.")
+                                .arg(addressForLog(url.toString()))
+                                .arg(status);
+    showFailurePage();
+}
+
+void PageRetry::showFailurePage()
+{
+    if (!m_page) {
+        m_page = new FailedLoadPage(m_browser);
+        connect(m_page, &FailedLoadPage::retryClicked, this, &PageRetry::playerAsks);
+    }
+    if (m_retry.state() == LoadRetry::State::Asking) {
+        m_page->showAsking(m_sentence);
+        return;
+    }
+    // After a failure, or a try cut short (the next one is due as before).
+    m_page->showWaiting(m_sentence, m_retry.delayMs());
+    m_wait.start(m_retry.delayMs());
 }
 
 void PageRetry::fitToBrowser()

@@ -31,6 +31,9 @@ public:
     void answered();
     // `post`: the load's request sent a form.
     void loadEnded(const QWebEngineLoadingInfo &info, bool post);
+    // The page's process ended under a page a form brought: the form goes
+    // again on the player's word only.
+    void formPageEnded(const QUrl &url, int status);
     // The player asks for the failed load again.
     void playerAsks() { tryNow("the player asked", true); }
     void fitToBrowser();
@@ -39,6 +42,7 @@ private:
     void tryNow(const char *why, bool playerAsked = false);
     void giveUpWaiting();
     void listenForNetwork();
+    void showFailurePage();
     QString windowName() const;
 
     QWidget *m_browser;
@@ -54,7 +58,7 @@ private:
     bool m_loading = false;
     bool m_stoppedUnanswered = false;
     QUrl m_address;
-    int m_errorCode = 0;
+    QString m_sentence;
     bool m_unanswered = false;
     bool m_listening = false;
 };

@@ -394,9 +394,14 @@ void WebBrowser::handleRendererGone(int status)
 }
 
 // The page's process died (killed, out of memory, crashed): say so and load
-// the same page again.
+// the same page again; a page a form brought, whose server has had the form,
+// only on the player's word.
 void WebBrowser::revive(int status)
 {
+    if (m_page->sentForm()) {
+        m_retry->formPageEnded(QUrl(LocationURL()), status);
+        return;
+    }
     if (!m_restartNotice)
         m_restartNotice = new RestartNotice(this);
     m_restartNotice->cover(LocationURL(), status);

@@ -1,8 +1,10 @@
+#include "browser/failedloadpage.h"
 #include "programwindows.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <httplib.h>
 #include <signal.h>
 
@@ -55,6 +57,42 @@ private slots:
         QCOMPARE(browser->page()->title(), QString("page"));
         QCOMPARE(q(server.requestsTo("/page")[1].header("Cookie")), QString("session=s1"));
         QVERIFY(browser->window()->isVisible());
+    }
+
+    // A page a form brought dies: its server has had the form (an order, a
+    // login), so it goes again only when the player says so, as it was sent.
+    void formPageWaitsForThePlayer_data() { pageComesBack_data(); }
+    void formPageWaitsForThePlayer()
+    {
+        QFETCH(int, window);
+        FixtureServer server;
+        server.page("/form", "<title>form</title><form method=post action=/order><input name=amount value=100>"
+                             "</form><script>onload=()=>document.forms[0].submit()</script>");
+        server.page("/order", "<title>order</title>order");
+        ProgramWindows p;
+        const auto which = ProgramWindows::Window(window);
+        p.open(which, q(server.url("/form")));
+        WebBrowser *browser = p.browserOf(which);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->page()->title() == "order"
+                                     && browser->page()->renderProcessPid() > 0,
+                                 20000);
+        QCOMPARE(server.requestsTo("/order").size(), size_t(1));
+
+        ::kill(pid_t(browser->page()->renderProcessPid()), SIGKILL);
+        const FailedLoadPage *failure = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((failure = browser->findChild<FailedLoadPage *>()) && failure->isVisible(), 10000);
+        auto *resend = failure->findChild<QPushButton *>();
+        QCOMPARE(resend->text(), QString("重新提交"));
+        QTest::qWait(4000);
+        QCOMPARE(server.requestsTo("/order").size(), size_t(1));
+        QTest::mouseClick(resend, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/order").size(), size_t(2), 20000);
+        const auto again = server.requestsTo("/order")[1];
+        QCOMPARE(q(again.method), QString("POST"));
+        QCOMPARE(q(again.body), QString("amount=100"));
+        QCOMPARE(q(again.header("Content-Type")), QString("application/x-www-form-urlencoded"));
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && !failure->isVisible(), 20000);
+        QCOMPARE(browser->page()->title(), QString("order"));
     }
 };
 
