@@ -1,27 +1,17 @@
 // The notice that tells the player how to leave the game's full screen.
 #pragma once
 
-#include <QLabel>
-#include <QTimer>
+#include "game/windownotice.h"
 
 // How long the notice stays after each entry into full screen.
 inline constexpr int kFullScreenNoticeMs = 4000;
 
-// Lies over the top centre of its window for a while after each entry into
-// full screen. It takes neither the keyboard nor the pointer: the game keeps both.
-class FullScreenNotice : public QLabel
+// Tells the player how to leave the game's full screen.
+class FullScreenNotice : public WindowNotice
 {
     Q_OBJECT
 public:
-    explicit FullScreenNotice(QWidget *window);
+    explicit FullScreenNotice(QWidget *window) : WindowNotice(window) {}
 
-    void popUp();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void placeAtTop();
-
-    QTimer m_lifetime;
+    void popUp() { WindowNotice::popUp(QStringLiteral("按 Esc 键退出全屏"), kFullScreenNoticeMs); }
 };

@@ -1,5 +1,5 @@
-// The notice that tells the player how to leave the game's full screen.
-#include "game/fullscreennotice.h"
+// Short notices over the top of the game window.
+#include "game/windownotice.h"
 
 #include <QEvent>
 
@@ -10,37 +10,39 @@ constexpr int kTopGap = 24;
 
 } // namespace
 
-FullScreenNotice::FullScreenNotice(QWidget *window) : QLabel(QStringLiteral("按 Esc 键退出全屏"), window)
+WindowNotice::WindowNotice(QWidget *window) : QLabel(window)
 {
     setStyleSheet(
         QStringLiteral("background:#0e0905;color:#f0e6d2;font-size:16px;padding:10px 24px;border-radius:4px;"));
     setAlignment(Qt::AlignCenter);
+    // Texts such as a file's name are shown as written.
+    setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
     m_lifetime.setSingleShot(true);
-    m_lifetime.setInterval(kFullScreenNoticeMs);
     connect(&m_lifetime, &QTimer::timeout, this, &QWidget::hide);
-    // The window reaches the screen's size after the notice has shown.
+    // The window may change its size while the notice shows (reaching the screen's in full screen).
     window->installEventFilter(this);
 }
 
-void FullScreenNotice::popUp()
+void WindowNotice::popUp(const QString &text, int forMs)
 {
+    setText(text);
     adjustSize();
     placeAtTop();
     show();
     raise();
-    m_lifetime.start();
+    m_lifetime.start(forMs);
 }
 
-bool FullScreenNotice::eventFilter(QObject *watched, QEvent *event)
+bool WindowNotice::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && isVisible())
         placeAtTop();
     return QLabel::eventFilter(watched, event);
 }
 
-void FullScreenNotice::placeAtTop()
+void WindowNotice::placeAtTop()
 {
     move((parentWidget()->width() - width()) / 2, kTopGap);
 }
