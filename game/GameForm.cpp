@@ -127,12 +127,13 @@ void TForm2::buildMenus()
     N12 = PopupMenu1->addAction(QStringLiteral("实际大小 (100%)"), this, [this] { m_choices->setZoom(kActualSize); });
     N12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     PopupMenu1->addSeparator();
+    // Its key (Ctrl+Shift+S) is not shown: that column would widen the menu
+    // past the screen's edge where it opens over a maximised window.
     N13 = PopupMenu1->addAction(QStringLiteral("截图"));
-    N13->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     N8 = PopupMenu1->addAction(QStringLiteral("静音"));
     N8->setCheckable(true);
     // The keys belong to the message hook; the menu only shows them.
-    for (QAction *action : {N1, N2, N10, N11, N12, N13})
+    for (QAction *action : {N1, N2, N10, N11, N12})
         action->setShortcutContext(Qt::WidgetShortcut);
 
     m_tray = new GameTray(this, WebBrowser1->view());

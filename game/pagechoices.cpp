@@ -17,6 +17,12 @@ PageChoices::PageChoices(WebBrowser *game, QObject *parent)
 {
     game->page()->setAudioMuted(m_choices.muted);
     connect(game, &WebBrowser::popupOpened, this, &PageChoices::follow);
+    // The engine keeps a level per page process, and passes it on to the
+    // process of a new site only if that process was up before its first
+    // document took over: else the document comes at actual size. So it is
+    // set again on each new document.
+    connect(game->page(), &QWebEnginePage::urlChanged, this, &PageChoices::applyZoom);
+    connect(game->page(), &QWebEnginePage::loadFinished, this, &PageChoices::applyZoom);
 }
 
 void PageChoices::follow(WebBrowser *popup)
@@ -31,7 +37,7 @@ void PageChoices::startAt(const QString &address)
     const QUrl url(address);
     m_site = isWebAddress(url) ? registrableDomain(url.host()) : QString();
     m_zoom = zoomAt(m_choices, m_site);
-    m_game->page()->setZoomFactor(m_zoom / 100.0);
+    applyZoom();
     emit zoomChanged(m_zoom);
 }
 
@@ -40,12 +46,19 @@ void PageChoices::setZoom(int percent)
     if (!isZoomStep(percent) || percent == m_zoom)
         return;
     m_zoom = percent;
-    m_game->page()->setZoomFactor(m_zoom / 100.0);
+    applyZoom();
     if (!m_site.isEmpty()) {
         m_choices = withZoom(std::move(m_choices), m_site, m_zoom);
         keep();
     }
     emit zoomChanged(m_zoom);
+}
+
+void PageChoices::applyZoom()
+{
+    const qreal factor = m_zoom / 100.0;
+    if (!qFuzzyCompare(m_game->page()->zoomFactor(), factor))
+        m_game->page()->setZoomFactor(factor);
 }
 
 void PageChoices::setMuted(bool muted)

@@ -37,7 +37,8 @@ signals:
     void mutedChanged(bool muted);
 
 private:
-    void follow(WebBrowser *browser);
+    void follow(WebBrowser *popup);
+    void applyZoom();
     void applySound();
     void keep();
 

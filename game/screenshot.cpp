@@ -63,8 +63,7 @@ SavedScreenshot saveScreenshot(const QImage &picture, const QString &folder, con
         }
         return {.path = file.fileName(), .problem = {}};
     }
-    return {.path = {},
-            .problem = QStringLiteral("%1 中同一秒的截图太多了").arg(QDir::toNativeSeparators(folder))};
+    return {.path = {}, .problem = QStringLiteral("%1 中同一秒的截图太多了").arg(QDir::toNativeSeparators(folder))};
 }
 
 GameScreenshot::GameScreenshot(QWidget *window, QWebEngineView *view)
@@ -83,7 +82,8 @@ void GameScreenshot::take()
     const QDateTime at = QDateTime::currentDateTime();
     m_saver.start([this, picture, folder, at] {
         const SavedScreenshot outcome = saveScreenshot(picture, folder, at);
-        QMetaObject::invokeMethod(this, [this, outcome] { report(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { report(outcome); }, Qt::QueuedConnection);
     });
 }
 

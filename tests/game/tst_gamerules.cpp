@@ -332,14 +332,13 @@ private slots:
         QTest::addColumn<bool>("muted");
         QTest::addColumn<QStringList>("zoomed"); // "site percent", as kept
         QTest::newRow("nothing") << QStringList{} << false << QStringList{};
-        QTest::newRow("muted, two sites")
-            << QStringList{"muted", "zoom partner.example 125", "zoom 127.0.0.1 67"} << true
-            << QStringList{"partner.example 125", "127.0.0.1 67"};
-        QTest::newRow("a site twice: the later") << QStringList{"zoom a.example 80", "zoom a.example 150"} << false
-                                                 << QStringList{"a.example 150"};
+        QTest::newRow("muted, two sites") << QStringList{"muted", "zoom partner.example 125", "zoom 127.0.0.1 67"}
+                                          << true << QStringList{"partner.example 125", "127.0.0.1 67"};
+        QTest::newRow("a site twice: the later")
+            << QStringList{"zoom a.example 80", "zoom a.example 150"} << false << QStringList{"a.example 150"};
         QTest::newRow("no step, no number, no choice")
-            << QStringList{"zoom a.example 120", "zoom b.example big", "zoom c.example", "loud", "muted now"}
-            << false << QStringList{};
+            << QStringList{"zoom a.example 120", "zoom b.example big", "zoom c.example", "loud", "muted now"} << false
+            << QStringList{};
         QTest::newRow("actual size is not kept") << QStringList{"zoom a.example 100"} << false << QStringList{};
     }
     void storedChoices()
