@@ -11,6 +11,8 @@
 #include "game/gamenotice.h"
 #include "game/gametray.h"
 #include "game/messagehook.h"
+#include "game/pagechoices.h"
+#include "game/screenshot.h"
 #include "game/startrules.h"
 #include "platform/fpcontrol.h"
 
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -113,10 +116,25 @@ void TForm2::buildMenus()
     N4->setVisible(false);
     N5 = PopupMenu1->addAction(QStringLiteral("退出"), this, &TForm2::ExitGame);
     N5->setVisible(false);
+    PopupMenu1->addSeparator();
+    N9 = PopupMenu1->addAction(QString());
+    N9->setEnabled(false);
+    N10 = PopupMenu1->addAction(QStringLiteral("放大"), this,
+                                [this] { m_choices->setZoom(zoomedIn(m_choices->zoomPercent())); });
+    N10->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    N11 = PopupMenu1->addAction(QStringLiteral("缩小"), this,
+                                [this] { m_choices->setZoom(zoomedOut(m_choices->zoomPercent())); });
+    N11->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    N12 = PopupMenu1->addAction(QStringLiteral("实际大小 (100%)"), this, [this] { m_choices->setZoom(kActualSize); });
+    N12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    PopupMenu1->addSeparator();
+    // Its key (Ctrl+Shift+S) is not shown: that column would widen the menu
+    // past the screen's edge where it opens over a maximised window.
+    N13 = PopupMenu1->addAction(QStringLiteral("截图"));
     N8 = PopupMenu1->addAction(QStringLiteral("静音"));
     N8->setCheckable(true);
     // The keys belong to the message hook; the menu only shows them.
-    for (QAction *action : {N1, N2})
+    for (QAction *action : {N1, N2, N10, N11, N12})
         action->setShortcutContext(Qt::WidgetShortcut);
 
     m_tray = new GameTray(this, WebBrowser1->view());
@@ -124,9 +142,20 @@ void TForm2::buildMenus()
     N6 = m_tray->exitItem();
     N7 = m_tray->openItem();
     TrayIcon1 = m_tray->icon();
+    PopupMenu2->addSeparator();
+    PopupMenu2->addAction(N8);
     connect(N6, &QAction::triggered, this, &TForm2::ExitGame);
-    connect(N8, &QAction::toggled, this, &TForm2::applySound);
-    connect(m_tray, &GameTray::silencedChanged, this, &TForm2::applySound);
+
+    m_choices = new PageChoices(WebBrowser1, this);
+    showMuted(m_choices->muted());
+    showZoom(m_choices->zoomPercent());
+    connect(N8, &QAction::toggled, m_choices, &PageChoices::setMuted);
+    connect(m_choices, &PageChoices::mutedChanged, this, &TForm2::showMuted);
+    connect(m_choices, &PageChoices::zoomChanged, this, &TForm2::showZoom);
+    connect(m_tray, &GameTray::silencedChanged, this, [this] { m_choices->setSilenced(m_tray->silenced()); });
+
+    m_screenshot = new GameScreenshot(this, WebBrowser1->view(), m_chrome->notice());
+    connect(N13, &QAction::triggered, m_screenshot, &GameScreenshot::take);
 }
 
 void TForm2::FormCreate()
@@ -176,6 +205,7 @@ void TForm2::beginGame(const GameStartRequest &request)
     installMessageHook(m_messageHook);
     Channel = request.channel;
     m_rules = *request.rules;
+    m_choices->startAt(request.address);
     if (request.kind == StartKind::WithRequest) {
         Started = true;
         WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
@@ -233,6 +263,12 @@ void TForm2::applyTraditionalCaptions()
     N6->setText(captions[3]);
     N7->setText(captions[4]);
     N8->setText(captions[5]);
+    N10->setText(captions[6]);
+    N11->setText(captions[7]);
+    N12->setText(captions[8]);
+    N13->setText(captions[9]);
+    m_zoomCaption = captions[10];
+    showZoom(m_choices->zoomPercent());
 }
 
 void TForm2::WebBrowser1DocumentComplete()
@@ -308,6 +344,8 @@ bool TForm2::AEMessage(QObject *target, QEvent *event)
     // cannot be cast.
     if (pageInputOf(event->type()) && target == WebBrowser1->view()->focusProxy())
         m_chrome->notePageInput(event->type());
+    if (zoomByWheel(target, event))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
@@ -316,7 +354,8 @@ bool TForm2::AEMessage(QObject *target, QEvent *event)
         WebBrowser1->page()->triggerAction(QWebEnginePage::ExitFullScreen);
         return true;
     }
-    switch (gameKeyAction(key->key(), key->modifiers(), Started)) {
+    const KeyAction action = gameKeyAction(key->key(), key->modifiers(), Started);
+    switch (action) {
     case KeyAction::Drop:
         return true;
     case KeyAction::Refresh:
@@ -325,10 +364,40 @@ bool TForm2::AEMessage(QObject *target, QEvent *event)
     case KeyAction::HideOrShow:
         HideToTray();
         return true;
+    case KeyAction::ZoomIn:
+    case KeyAction::ZoomOut:
+    case KeyAction::ZoomReset:
+    case KeyAction::Screenshot:
+        // The game window's own commands; in a popup's window the keys are that page's.
+        if (QGuiApplication::focusWindow() != windowHandle())
+            break;
+        (action == KeyAction::ZoomIn      ? N10
+         : action == KeyAction::ZoomOut   ? N11
+         : action == KeyAction::ZoomReset ? N12
+                                          : N13)
+            ->trigger();
+        return true;
     case KeyAction::Pass:
         break;
     }
     return false;
+}
+
+// Ctrl with the wheel over the page zooms it in steps; the page never sees
+// that turn, nor does the engine, which would zoom in steps of its own.
+bool TForm2::zoomByWheel(QObject *target, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel || target != WebBrowser1->view()->focusProxy())
+        return false;
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier))
+        return false;
+    const int steps = m_wheelZoom.turn(wheel->angleDelta().y());
+    if (steps > 0)
+        N10->trigger();
+    else if (steps < 0)
+        N11->trigger();
+    return true;
 }
 
 void TForm2::RefreshGame()
@@ -357,9 +426,17 @@ void TForm2::RestoreFromTray()
     m_tray->RestoreFromTray();
 }
 
-void TForm2::applySound()
+void TForm2::showZoom(int percent)
 {
-    WebBrowser1->page()->setAudioMuted(N8->isChecked() || m_tray->silenced());
+    N9->setText(QStringLiteral("%1 %2%").arg(m_zoomCaption).arg(percent));
+}
+
+void TForm2::showMuted(bool muted)
+{
+    N8->setChecked(muted);
+    // The tray icon shows while the game is hidden, silent by the boss key:
+    // whether it comes back silent is the player's mute.
+    TrayIcon1->setToolTip(muted ? QStringLiteral("Veldmoor（已静音）") : QStringLiteral("Veldmoor"));
 }
 
 bool TForm2::confirmExit()

@@ -2,6 +2,7 @@
 
 #include "channels/partnerrules.h"
 #include "game/gamewindowsize.h"
+#include "game/zoomsteps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +15,9 @@ class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class GameChrome;
+class GameScreenshot;
 class GameTray;
+class PageChoices;
 class TGraphicControl1;
 class MessageHook;
 class BrowserProfile;
@@ -69,7 +72,12 @@ public:
     QAction *N3;                        // clear cache
     QAction *N4;                        // reset window (never shown)
     QAction *N5;                        // exit (never shown)
-    QAction *N8;                        // mute, for the run
+    QAction *N8;                        // mute, kept between runs; in the tray menu too
+    QAction *N9;                        // the zoom level, shown only
+    QAction *N10;                       // zoom in
+    QAction *N11;                       // zoom out
+    QAction *N12;                       // actual size
+    QAction *N13;                       // screenshot
     TGraphicControl1 *GraphicControl13; // minimise
     QSystemTrayIcon *TrayIcon1;
     QMenu *PopupMenu2;                  // tray menu
@@ -106,8 +114,10 @@ private:
     void applyTraditionalCaptions();
     void WebBrowser1DocumentComplete();
     void WebBrowser1DownloadComplete();
-    // The page is silent while the player has muted it or the game is hidden.
-    void applySound();
+    // The menu shows the zoom level as `percent`.
+    void showZoom(int percent);
+    void showMuted(bool muted);
+    bool zoomByWheel(QObject *target, QEvent *event);
     void GraphicControl11Click();
     void GraphicControl12Click();
     void GraphicControl13Click();
@@ -119,7 +129,11 @@ private:
     MessageHook *m_messageHook;
     GameChrome *m_chrome;
     GameTray *m_tray;
-    PartnerRules m_rules; // the started channel's
+    PageChoices *m_choices;
+    GameScreenshot *m_screenshot;
+    WheelZoom m_wheelZoom;
+    QString m_zoomCaption = QStringLiteral("缩放"); // before the level in N9
+    PartnerRules m_rules;                           // the started channel's
     bool m_exiting = false;
     bool m_cacheCleaned = false; // the next refresh fetches the game's files afresh
 };

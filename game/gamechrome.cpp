@@ -146,7 +146,7 @@ GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &
 void GameChrome::followFullScreen(QWebEnginePage *page)
 {
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    m_fullScreenNotice = new GameNotice(m_window);
+    m_notice = new GameNotice(m_window);
     connect(page, &QWebEnginePage::fullScreenRequested, this, &GameChrome::handleFullScreenRequest);
 }
 
@@ -280,9 +280,9 @@ void GameChrome::handleFullScreenRequest(QWebEngineFullScreenRequest request)
         m_titleBar->hide();
         m_window->layout()->setContentsMargins(0, 0, 0, 0);
         m_window->showFullScreen();
-        m_fullScreenNotice->popUp(QStringLiteral("按 Esc 键退出全屏"));
+        m_notice->popUp(QStringLiteral("按 Esc 键退出全屏"));
     } else {
-        m_fullScreenNotice->hide();
+        m_notice->hide();
         m_titleBar->show();
         m_window->layout()->setContentsMargins(GameWindowSize::frameMargins());
         m_window->showNormal();

@@ -58,7 +58,7 @@ public:
     // How often the bar has been force-refreshed.
     int titleBarRefreshes() const { return m_refreshes; }
     // The window's one notice, which the window's commands use as well.
-    GameNotice *notice() const { return m_fullScreenNotice; }
+    GameNotice *notice() const { return m_notice; }
 
 signals:
     void sizeToggleRequested();
@@ -84,5 +84,5 @@ private:
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;
     FullScreenGate m_fullScreenGate;
-    GameNotice *m_fullScreenNotice = nullptr;
+    GameNotice *m_notice = nullptr;
 };

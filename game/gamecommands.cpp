@@ -11,6 +11,17 @@ KeyAction gameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started)
         return KeyAction::Pass;
     if (key == Qt::Key_F5)
         return KeyAction::Refresh;
+    if (modifiers & Qt::ControlModifier) {
+        // Shift is how many keyboards type "+".
+        if (key == Qt::Key_Equal || key == Qt::Key_Plus)
+            return KeyAction::ZoomIn;
+        if (key == Qt::Key_Minus)
+            return KeyAction::ZoomOut;
+        if (key == Qt::Key_0)
+            return KeyAction::ZoomReset;
+        if (key == Qt::Key_S && (modifiers & Qt::ShiftModifier))
+            return KeyAction::Screenshot;
+    }
     if (key == Qt::Key_F9 && started)
         return KeyAction::HideOrShow;
     return KeyAction::Pass;

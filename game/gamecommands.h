@@ -10,6 +10,10 @@ enum class KeyAction {
     Drop,       // reaches nothing
     Refresh,    // RefreshGame
     HideOrShow, // F9: to the tray and back
+    ZoomIn,     // Ctrl+= or Ctrl++
+    ZoomOut,    // Ctrl+-
+    ZoomReset,  // Ctrl+0: actual size
+    Screenshot, // Ctrl+Shift+S
 };
 
 KeyAction gameKeyAction(int key, Qt::KeyboardModifiers modifiers, bool started);

@@ -42,6 +42,7 @@ StartOptions addressOptions(const PartnerRules &rules, const QString &address);
 // Whether the start hides the clear-cache item N3, by the channel's partner rules.
 bool hidesClearCacheItem(StartKind kind, const PartnerRules &rules);
 
-// The Traditional Chinese captions of N1, N2, N3, N6, N7 and N8, decoded from the GBK bytes
+// The Traditional Chinese captions of N1, N2, N3, N6, N7, N8, N10, N11, N12 and N13, and
+// the word before the zoom level in N9, decoded from the GBK bytes
 // they are kept in with the given code page.
 QStringList traditionalCaptions(const char *codePage);

@@ -1,13 +1,11 @@
 #include "browser/flash/flashstorage.h"
 
 #include "browser/flash/flashfiles.h"
+#include "platform/keptlines.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
-#include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -80,39 +78,15 @@ QString flashSitesFile(const QWebEngineProfile *profile)
     return QDir(profile->persistentStoragePath()).filePath(QStringLiteral("flash-sites"));
 }
 
-namespace {
-
-// One thread, so that the writes keep their order.
-QThreadPool &sitesWriter()
-{
-    static QThreadPool writer;
-    writer.setMaxThreadCount(1);
-    return writer;
-}
-
-} // namespace
-
 QStringList readFlashSites(const QString &file)
 {
-    sitesWriter().waitForDone();
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QStringList sites = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList sites = readKeptLines(file);
     return sites.mid(std::max<qsizetype>(0, sites.size() - kMostFlashSites));
 }
 
 void writeFlashSites(const QString &file, const QStringList &sites)
 {
-    sitesWriter().start([file, sites] {
-        QDir().mkpath(QFileInfo(file).path());
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        for (const QString &site : sites)
-            out.write(site.toUtf8() + '\n');
-        out.commit();
-    });
+    writeKeptLines(file, sites);
 }
 
 QStringList withFlashSite(QStringList sites, const QString &site)

@@ -4,7 +4,7 @@
 // for the test-mode launcher opening ADDRESS and, once its page is there,
 // QUICKLINK in a window as a quick link of the script kind does. Reports on standard output where the
 // test can click: "close X Y" once the page is shown, "tray X Y" while the
-// tray icon is.
+// tray icon is; and "muted 1" or "muted 0" as the game page is silenced or not.
 #include "app/programstart.h"
 #include "browser/webbrowser.h"
 #include "controls/MyImage.h"
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <cstdio>
 #include <optional>
 
@@ -56,6 +57,12 @@ int main(int argc, char **argv)
             form.show();
             form.StartGameAtUrl(QByteArray(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]));
         }
+        const auto sayMuted = [](bool muted) {
+            std::printf("muted %d\n", int(muted));
+            std::fflush(stdout);
+        };
+        sayMuted(form.WebBrowser1->page()->isAudioMuted());
+        QObject::connect(form.WebBrowser1->page(), &QWebEnginePage::audioMutedChanged, &form, sayMuted);
         const auto centre = [](QWidget *button) { return button->mapToGlobal(QPoint(15, 15)); };
         QString said, seen;
         int steady = 0;

@@ -3,11 +3,16 @@
 #include "game/gamecommands.h"
 #include "game/gamewindowsize.h"
 #include "game/messagehook.h"
+#include "game/screenshot.h"
 #include "game/startrules.h"
+#include "game/storedchoices.h"
 #include "game/windowsizes.h"
+#include "game/zoomsteps.h"
 #include "platform/fpcontrol.h"
 #include "tests/support/testmain.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <cfenv>
 #include <cmath>
 #if defined(__i386__) || defined(__x86_64__)
@@ -228,7 +233,9 @@ private slots:
     {
         QCOMPARE(::traditionalCaptions("GBK"),
                  QStringList({QStringLiteral("刷新"), QStringLiteral("隱藏/顯示"), QStringLiteral("清理快取"),
-                              QStringLiteral("退出"), QStringLiteral("打開"), QStringLiteral("靜音")}));
+                              QStringLiteral("退出"), QStringLiteral("打開"), QStringLiteral("靜音"),
+                              QStringLiteral("放大"), QStringLiteral("縮小"), QStringLiteral("實際大小 (100%)"),
+                              QStringLiteral("截圖"), QStringLiteral("縮放")}));
         // The same bytes read as UTF-8 are not valid text there.
         QVERIFY(::traditionalCaptions("UTF-8").join(QString()).contains(QLatin1Char('?')));
     }
@@ -253,6 +260,22 @@ private slots:
         QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << KeyAction::Pass;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true << KeyAction::Pass;
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << true << KeyAction::Pass;
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << true << KeyAction::ZoomIn;
+        QTest::newRow("Ctrl++ (with Shift)")
+            << int(Qt::Key_Plus) << int(Qt::ControlModifier | Qt::ShiftModifier) << true << KeyAction::ZoomIn;
+        QTest::newRow("Ctrl++ on the keypad")
+            << int(Qt::Key_Plus) << int(Qt::ControlModifier | Qt::KeypadModifier) << true << KeyAction::ZoomIn;
+        QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << false << KeyAction::ZoomOut;
+        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << int(Qt::ControlModifier) << true << KeyAction::ZoomReset;
+        QTest::newRow("=") << int(Qt::Key_Equal) << 0 << true << KeyAction::Pass;
+        QTest::newRow("0") << int(Qt::Key_0) << 0 << true << KeyAction::Pass;
+        QTest::newRow("Ctrl+Alt+0") << int(Qt::Key_0) << int(Qt::ControlModifier | Qt::AltModifier) << true
+                                    << KeyAction::Pass;
+        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << true
+                                      << KeyAction::Screenshot;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true << KeyAction::Pass;
+        QTest::newRow("Shift+S") << int(Qt::Key_S) << int(Qt::ShiftModifier) << true << KeyAction::Pass;
+        QTest::newRow("Print") << int(Qt::Key_Print) << 0 << true << KeyAction::Pass;
     }
     void keys()
     {
@@ -260,6 +283,132 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, started);
         QTEST(gameKeyAction(key, Qt::KeyboardModifiers(modifiers), started), "action");
+    }
+
+    void zoomSteps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("actual size") << 100 << 110 << 90;
+        QTest::newRow("a third") << 33 << 50 << 25;
+        QTest::newRow("smallest") << 25 << 33 << 25;
+        QTest::newRow("largest") << 300 << 300 << 250;
+        QTest::newRow("between steps") << 105 << 110 << 100;
+        QTest::newRow("below the smallest") << 10 << 25 << 25;
+        QTest::newRow("above the largest") << 500 << 300 << 300;
+    }
+    void zoomSteps()
+    {
+        QFETCH(int, from);
+        QTEST(zoomedIn(from), "in");
+        QTEST(zoomedOut(from), "out");
+    }
+
+    // Each notch is a step, however the device splits it; a turn back starts afresh.
+    void wheelZoom_data()
+    {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::newRow("a mouse's notches") << QList<int>{120, 120, -120} << QList<int>{1, 1, -1};
+        QTest::newRow("a touchpad's turns") << QList<int>{40, 40, 40, 40} << QList<int>{0, 0, 1, 0};
+        QTest::newRow("back before a notch") << QList<int>{100, -60, -60} << QList<int>{0, 0, -1};
+        QTest::newRow("sideways") << QList<int>{0} << QList<int>{0};
+    }
+    void wheelZoom()
+    {
+        QFETCH(QList<int>, deltas);
+        QList<int> steps;
+        WheelZoom zoom;
+        for (int delta : deltas)
+            steps << zoom.turn(delta);
+        QTEST(steps, "steps");
+    }
+
+    // The kept choices as the file holds them, and what a damaged file gives.
+    void storedChoices_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<QStringList>("zoomed"); // "site percent", as kept
+        QTest::newRow("nothing") << QStringList{} << false << QStringList{};
+        QTest::newRow("muted, two sites") << QStringList{"muted", "zoom partner.example 125", "zoom 127.0.0.1 67"}
+                                          << true << QStringList{"partner.example 125", "127.0.0.1 67"};
+        QTest::newRow("a site twice: the later")
+            << QStringList{"zoom a.example 80", "zoom a.example 150"} << false << QStringList{"a.example 150"};
+        QTest::newRow("no step, no number, no choice")
+            << QStringList{"zoom a.example 120", "zoom b.example big", "zoom c.example", "loud", "muted now"} << false
+            << QStringList{};
+        QTest::newRow("actual size is not kept") << QStringList{"zoom a.example 100"} << false << QStringList{};
+    }
+    void storedChoices()
+    {
+        QFETCH(QStringList, lines);
+        const StoredChoices choices = parseChoices(lines);
+        QTEST(choices.muted, "muted");
+        QStringList zoomed;
+        for (const auto &[site, percent] : choices.zoomBySite)
+            zoomed << QStringLiteral("%1 %2").arg(site).arg(percent);
+        QTEST(zoomed, "zoomed");
+        QCOMPARE(parseChoices(choiceLines(choices)), choices);
+    }
+
+    void zoomBySite()
+    {
+        StoredChoices choices;
+        QCOMPARE(zoomAt(choices, QStringLiteral("a.example")), 100);
+        choices = withZoom(choices, QStringLiteral("a.example"), 125);
+        choices = withZoom(choices, QStringLiteral("b.example"), 50);
+        QCOMPARE(zoomAt(choices, QStringLiteral("a.example")), 125);
+        QCOMPARE(zoomAt(choices, QStringLiteral("b.example")), 50);
+        QCOMPARE(zoomAt(choices, QStringLiteral("c.example")), 100);
+        // Changed again, a site is the latest; back at actual size it is forgotten.
+        choices = withZoom(choices, QStringLiteral("a.example"), 150);
+        QCOMPARE(choices.zoomBySite.last(), std::pair(QStringLiteral("a.example"), 150));
+        choices = withZoom(choices, QStringLiteral("b.example"), 100);
+        QCOMPARE(choices.zoomBySite.size(), 1);
+        // The oldest goes beyond the limit.
+        for (int i = 0; i < kMostZoomedSites; ++i)
+            choices = withZoom(choices, QStringLiteral("s%1.example").arg(i), 80);
+        QCOMPARE(choices.zoomBySite.size(), kMostZoomedSites);
+        QCOMPARE(zoomAt(choices, QStringLiteral("a.example")), 100);
+        QCOMPARE(zoomAt(choices, QStringLiteral("s0.example")), 80);
+    }
+
+    void screenshotNames_data()
+    {
+        QTest::addColumn<int>("copy");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first") << 1 << "Veldmoor 2027-01-04 08-15-30.png";
+        QTest::newRow("second in that second") << 2 << "Veldmoor 2027-01-04 08-15-30 (2).png";
+        QTest::newRow("tenth") << 10 << "Veldmoor 2027-01-04 08-15-30 (10).png";
+    }
+    void screenshotNames()
+    {
+        QFETCH(int, copy);
+        QTEST(screenshotFileName(QDateTime(QDate(2027, 1, 4), QTime(8, 15, 30)), copy), "name");
+    }
+
+    // Two pictures in one second keep both; a folder that cannot be made says so.
+    void screenshotSaves()
+    {
+        QTemporaryDir home;
+        const QDateTime at(QDate(2027, 1, 4), QTime(8, 15, 30));
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString folder = home.filePath(QStringLiteral("Pictures/Veldmoor"));
+        const SavedScreenshot first = saveScreenshot(red, folder, at);
+        const SavedScreenshot second = saveScreenshot(red, folder, at);
+        QCOMPARE(first.path, QDir(folder).filePath(QStringLiteral("Veldmoor 2027-01-04 08-15-30.png")));
+        QCOMPARE(second.path, QDir(folder).filePath(QStringLiteral("Veldmoor 2027-01-04 08-15-30 (2).png")));
+        QVERIFY(first.problem.isEmpty() && second.problem.isEmpty());
+        QCOMPARE(QImage(second.path).convertToFormat(QImage::Format_RGB32), red);
+
+        QFile blocker(home.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        const SavedScreenshot refused = saveScreenshot(red, blocker.fileName() + QStringLiteral("/Veldmoor"), at);
+        QVERIFY(refused.path.isEmpty());
+        QVERIFY(refused.problem.contains(QStringLiteral("无法创建文件夹")));
     }
 
     void hideShow_data()

@@ -5,6 +5,7 @@
 #include "game/gamechrome.h"
 #include "game/gamenotice.h"
 #include "game/startrules.h"
+#include "tests/game/loadedgame.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/scriptresult.h"
 #include "tests/support/testmain.h"
@@ -729,20 +730,9 @@ private slots:
     }
 
 private:
-    // Shows the window and starts the game at `path`, loaded and with the keyboard.
     bool startLoadedGame(const QString &path)
     {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return false;
-        form->StartGameAtUrl(3, q(server->url(path.toStdString())));
-        // The title comes from the page's head: its handlers are there once the page has loaded.
-        return QTest::qWaitFor(
-            [this] {
-                return form->Label1->text() == QStringLiteral("Dragon Keep") && form->WebBrowser1->ReadyState() == 4
-                       && !form->WebBrowser1->Busy() && form->WebBrowser1->view()->focusProxy()->hasFocus();
-            },
-            20000);
+        return ::startLoadedGame(*form, q(server->url(path.toStdString())), QStringLiteral("Dragon Keep"));
     }
     QPoint pageSpot() const { return form->WebBrowser1->mapToGlobal(QPoint(200, 200)); }
     QString pageData(const char *name) const
