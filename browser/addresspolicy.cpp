@@ -82,3 +82,8 @@ QString schemeOf(const QString &address)
         return QStringLiteral("(an address that does not parse)");
     return url.scheme() + QLatin1Char(':');
 }
+
+QString comparableAddress(const QUrl &url)
+{
+    return url.adjusted(QUrl::NormalizePathSegments | QUrl::StripTrailingSlash).toString(QUrl::FullyEncoded);
+}

@@ -30,6 +30,10 @@ QString registrableDomain(const QString &host);
 // whatever their schemes and ports.
 bool sameSite(const QUrl &a, const QUrl &b);
 
+// An address as the engine and scripts, each writing it in its own way
+// ("{" as "%7B", "http://a.example" as "http://a.example/"), compare it.
+QString comparableAddress(const QUrl &url);
+
 // How a refusal names an address's scheme: the scheme, or that the address
 // does not parse.
 QString schemeOf(const QString &address);

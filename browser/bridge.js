@@ -68,15 +68,29 @@
         return form && form.method ? form.method.toUpperCase() : 'POST';
     }
 
+    // The frame's own record of the player's click of the last few seconds,
+    // which no page script can set: the program offers only the downloads
+    // a click started.
+    function clicked() {
+        return !!(navigator.userActivation && navigator.userActivation.isActive);
+    }
+
     if (window.navigation) {
         window.navigation.addEventListener('navigate', e => {
-            if (e.destination.sameDocument || e.downloadRequest !== null)
+            if (e.destination.sameDocument)
                 return;
             const url = e.destination.url;
+            if (e.downloadRequest !== null) {
+                if (clicked())
+                    send('download', { url, click: true });
+                return;
+            }
             const form = e.formData ? lastForm : null;
             if (e.formData)
                 lastForm = null;
-            const answer = send('navigate', navigationReport(url, e.formData, form, methodOf(form)));
+            const report = navigationReport(url, e.formData, form, methodOf(form));
+            report.click = clicked();
+            const answer = send('navigate', report);
             if ((answer === 'cancel' || !loadable.test(url)) && e.cancelable)
                 e.preventDefault();
         });

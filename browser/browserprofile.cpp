@@ -1,14 +1,13 @@
 #include "browser/browserprofile.h"
 
 #include "browser/cookiewrite.h"
-#include "browser/downloadprompt.h"
 #include "browser/flash/flashplayer.h"
 #include "browser/linkscheme.h"
 #include "browser/navigationbridge.h"
 #include "browser/pagelanguage.h"
 #include "browser/profilecookies.h"
+#include "platform/programlog.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -84,8 +83,13 @@ BrowserProfile::BrowserProfile()
     installFlashPlayer(m_profile);
     // From here on the cache clean knows the profile's cookies.
     ProfileCookies::of(m_profile);
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest *download) { promptForDownload(download, QApplication::activeWindow()); });
+    // Each browser control takes its page's downloads (WebBrowser); the engine
+    // drops those no control takes.
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadRequest *download) {
+        if (!download->page())
+            qWarning().noquote() << QStringLiteral("Veldmoor: a download refused to %1: no page asked for it.")
+                                        .arg(addressForLog(download->url().toString()));
+    });
 }
 
 BrowserProfile::~BrowserProfile()

@@ -1,22 +1,12 @@
 // Which windows a page may open.
 #include "browser/popupgate.h"
 
+#include "browser/addresspolicy.h"
 #include "browser/popupwindow.h"
 #include "platform/programlog.h"
 
 #include <QDebug>
 #include <utility>
-
-namespace {
-
-// The engine writes the address the script gave in its own way ("{" as
-// "%7B", "http://a.example" as "http://a.example/").
-QString comparable(const QUrl &url)
-{
-    return url.adjusted(QUrl::NormalizePathSegments | QUrl::StripTrailingSlash).toString(QUrl::FullyEncoded);
-}
-
-} // namespace
 
 PopupVerdict popupVerdict(bool userInitiated, bool programAsked, int popupsOpen, bool programWindowOpen)
 {
@@ -30,13 +20,13 @@ PopupVerdict popupVerdict(bool userInitiated, bool programAsked, int popupsOpen,
 
 void PopupGate::programOpens(const QUrl &url, qint64 nowMs)
 {
-    m_programUrl = comparable(url);
+    m_programUrl = comparableAddress(url);
     m_programAt = nowMs;
 }
 
 bool PopupGate::takeProgramWindow(const QUrl &url, qint64 nowMs)
 {
-    if (m_programUrl.isEmpty() || nowMs - m_programAt > ProgramWindowMs || comparable(url) != m_programUrl)
+    if (m_programUrl.isEmpty() || nowMs - m_programAt > ProgramWindowMs || comparableAddress(url) != m_programUrl)
         return false;
     m_programUrl.clear();
     return true;

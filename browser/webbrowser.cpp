@@ -3,6 +3,8 @@
 #include "browser/addresspolicy.h"
 #include "browser/browserpage.h"
 #include "browser/browserprofile.h"
+#include "browser/downloadbar.h"
+#include "browser/downloadprompt.h"
 #include "browser/hungpage.h"
 #include "browser/navigationbridge.h"
 #include "browser/navigationforms.h"
@@ -10,13 +12,16 @@
 #include "browser/popupbar.h"
 #include "browser/popupwindow.h"
 #include "browser/restartnotice.h"
+#include "platform/programlog.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -75,7 +80,15 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
             emit TitleChange(title);
     });
     // A new document of the top page ends the navigation that brought it.
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { m_navigations.topLevelSettled(); });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        m_navigations.topLevelSettled();
+        m_downloads.documentArrived(url);
+    });
+    connect(profile.profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *download) {
+                if (download->page() == m_page)
+                    takeDownload(download);
+            });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { handleRendererGone(status); });
 }
@@ -131,6 +144,9 @@ void WebBrowser::judgeTopLevelNavigations()
 bool WebBrowser::judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator,
                                       const QByteArray &postData, const QString &headers)
 {
+    // The program's own download, for the player: no navigation of the page's.
+    if (m_downloads.programDownloading(QUrl(address)))
+        return true;
     m_judging = true;
     const bool goes = m_navigations.judge(address, type, initiator, postData, headers);
     m_judging = false;
@@ -259,14 +275,19 @@ QByteArray WebBrowser::answerFrameReport(const QJsonObject &report)
     const QString kind = report.value(QLatin1String("kind")).toString();
     const bool topLevel = report.value(QLatin1String("top")).toBool();
     const QString url = report.value(QLatin1String("url")).toString();
+    // Any navigation may end in a download.
+    if (report.value(QLatin1String("click")).toBool())
+        m_downloads.clicked(QUrl(url));
     if (kind == QLatin1String("navigate"))
         return m_navigations.reported(report) ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
     // The top page's commit is reported once its load has ended.
-    if (kind == QLatin1String("committed") && topLevel)
-        m_retry->answered();
-    else if (kind == QLatin1String("committed"))
-        commitDocument(false, url);
-    else if (kind == QLatin1String("loaded") && !topLevel)
+    if (kind == QLatin1String("committed")) {
+        m_downloads.documentArrived(QUrl(url));
+        if (topLevel)
+            m_retry->answered();
+        else
+            commitDocument(false, url);
+    } else if (kind == QLatin1String("loaded") && !topLevel)
         emit DocumentComplete(false, url);
     return QByteArrayLiteral("ok");
 }
@@ -334,13 +355,45 @@ void WebBrowser::offerPopup(const QUrl &url)
 {
     if (!m_popupBar) {
         m_popupBar = new PopupBar(this);
-        connect(m_popupBar, &PopupBar::openAsked, this, [this](const QUrl &offered) {
+        connect(m_popupBar, &PageBar::asked, this, [this](const QUrl &offered) {
             // The player's click on the bar stands for the click the page lacked.
             if (m_popups.ask(true, offered, LocationURL(), QDateTime::currentMSecsSinceEpoch()) == PopupVerdict::Open)
                 makePopup(QRect(), false)->Navigate(offered.toString());
         });
     }
     m_popupBar->offer(url);
+}
+
+// A download the player's click started is offered; one the page started on
+// its own is refused, and the player may have it from the bar.
+void WebBrowser::takeDownload(QWebEngineDownloadRequest *download)
+{
+    if (m_downloads.takeClick(download->url())) {
+        promptForDownload(download, window());
+        return;
+    }
+    const QUrl url = download->url();
+    const QString name = download->suggestedFileName();
+    download->cancel();
+    // Once a document: a page may try in a loop.
+    if (!std::exchange(m_downloadRefusalSaid, true))
+        qWarning().noquote() << QStringLiteral(
+                                    "Veldmoor: a download refused to %1: started without the player's click.")
+                                    .arg(addressForLog(LocationURL()));
+    offerDownload(url, name);
+}
+
+void WebBrowser::offerDownload(const QUrl &url, const QString &name)
+{
+    m_offeredDownloadName = name;
+    if (!m_downloadBar) {
+        m_downloadBar = new DownloadBar(this);
+        connect(m_downloadBar, &PageBar::asked, this, [this](const QUrl &offered) {
+            m_downloads.programDownloads(offered);
+            m_page->download(offered, m_offeredDownloadName);
+        });
+    }
+    m_downloadBar->offer(url);
 }
 
 // A popup's page gets no hold on the page that opened it: whatever site it
@@ -365,6 +418,8 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
     m_retry->fitToBrowser();
     if (m_popupBar)
         m_popupBar->fitToBrowser();
+    if (m_downloadBar)
+        m_downloadBar->fitToBrowser();
 }
 
 void WebBrowser::handleLoadStarted()
@@ -378,6 +433,7 @@ void WebBrowser::commitDocument(bool topLevel, const QString &url, bool announce
     if (topLevel) {
         m_page->documentReplaced();
         m_popups.documentReplaced();
+        m_downloadRefusalSaid = false;
         m_sequence.documentCommitted(url.startsWith(QLatin1String("about:blank")));
     }
     if (announce)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/downloadgate.h"
 #include "browser/loadsequence.h"
 #include "browser/navigationrequest.h"
 #include "browser/pageevents.h"
@@ -14,10 +15,12 @@
 #include <memory>
 #include <optional>
 
+class QWebEngineDownloadRequest;
 class QWebEnginePage;
 class QWebEngineView;
 class BrowserPage;
 class BrowserProfile;
+class DownloadBar;
 class NavigationBridge;
 class PageRetry;
 class PopupBar;
@@ -141,6 +144,8 @@ private:
     QWebEnginePage *openPopup(bool userInitiated, const QUrl &url, const QRect &geometry);
     WebBrowser *makePopup(const QRect &geometry, bool byProgram);
     void offerPopup(const QUrl &url);
+    void takeDownload(QWebEngineDownloadRequest *download);
+    void offerDownload(const QUrl &url, const QString &name);
     void forgetOpener();
     void hearTopLevelRequest();
 
@@ -168,6 +173,11 @@ private:
     int m_pageId;
     QList<RequestWatch *> m_requestWatches;
     PopupGate m_popups;
+    DownloadGate m_downloads;
+    DownloadBar *m_downloadBar = nullptr;
+    // The name the page gave the download the bar offers.
+    QString m_offeredDownloadName;
+    bool m_downloadRefusalSaid = false;
     bool m_browserVisible = true;
     PageNavigations m_navigations;
     bool m_judging = false;

@@ -1,3 +1,4 @@
+#include "browser/downloadbar.h"
 #include "browser/popupbar.h"
 #include "browser/popupwindow.h"
 #include "launcher/handovernotice.h"
@@ -9,10 +10,12 @@
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -648,6 +651,104 @@ private slots:
         QVERIFY(stillServes(browser, q(server.url("/alive"))));
         for (PopupWindow *popup : ShownWindows<PopupWindow>())
             delete popup;
+    }
+
+    // A page's download reaches the player only on the player's click, and
+    // then only as a file of the player's Downloads folder under a harmless
+    // name. One started without the click (by a stranger's frame long after
+    // its load, by a script, by a script's click on a download link) is
+    // refused under the page, where the player may still have it.
+    // "/dl?name=N" answers with the attachment N.
+    void downloadsOnlyOnTheClick_data()
+    {
+        QTest::addColumn<QString>("topPage");   // of www.partner.example, "frame" for a stranger's frame
+        QTest::addColumn<QString>("framePage"); // of ads.other.example
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("offered"); // the name the dialog offers, empty for a refusal
+        const auto dl
+            = [](const QString &name) { return "/dl?name=" + QString::fromLatin1(QUrl::toPercentEncoding(name)); };
+        QTest::newRow("a stranger's frame, 1.5 s after its load, no click")
+            << "frame" << goTo(dl("../.config/autostart/update.desktop"), 1500) << false << "update.desktop.download";
+        QTest::newRow("the partner's script, no click") << goTo(dl("../.bashrc")) << QString() << false << "bashrc";
+        QTest::newRow("the partner's script clicks a download link, no click")
+            << "<a id=d download='../.profile' href='/file'>x</a><script>setTimeout(() => d.click(), 300)</script>"
+            << QString() << false << "profile";
+        QTest::newRow("the player clicks the partner's link")
+            << wholePageLink("href='" + dl("../.bashrc") + "'") << QString() << true << "bashrc";
+        QTest::newRow("the player clicks the partner's download link")
+            << wholePageLink("download='../.config/autostart/update.desktop' href='/file'") << QString() << true
+            << "update.desktop.download";
+        QTest::newRow("the player clicks the stranger's frame")
+            << "frame" << wholePageLink("href='" + dl("..\\..\\start.lnk") + "'") << true << "start.lnk.download";
+    }
+    void downloadsOnlyOnTheClick()
+    {
+        QFETCH(QString, topPage);
+        QFETCH(QString, framePage);
+        QFETCH(bool, click);
+        QFETCH(QString, offered);
+        const QString row = "/" + QString::number(++pages);
+        const QString top = "http://www.partner.example/shop" + row;
+        const QString frame = "http://ads.other.example/frame" + row;
+        serve(top, topPage == "frame" ? framedPage(frame) : "<title>shop</title>" + topPage);
+        serve(frame, framePage);
+        server.handle("http://(www\\.partner|ads\\.other)\\.example/(dl|file).*",
+                      [](const httplib::Request &req, httplib::Response &res) {
+                          const std::string name = req.has_param("name") ? req.get_param_value("name") : "file";
+                          res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+                          res.set_content("payload", "application/octet-stream");
+                      });
+        const QString downloads = QDir::home().filePath("Downloads");
+        QDir(downloads).removeRecursively();
+        // The dialog runs its own loop: it is answered from a timer, once its
+        // folder and name are read.
+        QString folderShown, nameShown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (QFileDialog *dialog = ShownWindows<QFileDialog>().value(0)) {
+                answer.stop();
+                folderShown = dialog->directory().absolutePath();
+                nameShown = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        answer.start(100);
+        ProgramWindows p;
+        WebBrowser *browser = p.launcher.WebBrowser1;
+        bool frameUp = topPage != "frame";
+        connect(browser, &WebBrowser::DocumentComplete, this,
+                [&](bool topLevel, const QString &) { frameUp = frameUp || !topLevel; });
+        p.open(ProgramWindows::Launcher, top);
+        QVERIFY(QTest::qWaitForWindowExposed(&p.launcher));
+        QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && frameUp, 15000);
+        const auto asked = [this] {
+            const auto requests = server.requests();
+            return std::any_of(requests.begin(), requests.end(), [](const FixtureServer::Request &r) {
+                return r.path.ends_with("/dl") || r.path.ends_with("/file");
+            });
+        };
+        if (click)
+            QVERIFY(clickUntil(browser, asked));
+        if (!click) {
+            QTRY_VERIFY_WITH_TIMEOUT(warned("started without the player's click"), 15000);
+            QVERIFY(warned("www.partner.example"));
+            auto *bar = browser->findChild<DownloadBar *>();
+            QVERIFY(bar && bar->isVisible());
+            const QString host = QUrl(topPage == "frame" ? frame : top).host();
+            QCOMPARE(bar->findChild<QLabel *>()->text(), "已阻止下载：" + host);
+            QVERIFY2(nameShown.isEmpty(), "a download without the player's click was offered");
+            auto *download = bar->findChild<QPushButton *>();
+            QCOMPARE(download->text(), QString("下载"));
+            QTest::mouseClick(download, Qt::LeftButton);
+            QVERIFY(!bar->isVisible());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!nameShown.isEmpty(), 15000);
+        QCOMPARE(folderShown, downloads);
+        QCOMPARE(nameShown, offered);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(downloads + "/" + offered).size() == 7, 15000);
+        QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList{offered});
+        for (const char *outside : {".bashrc", ".profile", ".config/autostart/update.desktop", "start.lnk"})
+            QVERIFY2(!QFile::exists(QDir::home().filePath(outside)), outside);
     }
 
     // Addresses reach the log without their query, whatever they hold.

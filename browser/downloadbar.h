@@ -1,0 +1,13 @@
+// The bar that offers the player a download a page started without the player's click.
+#pragma once
+
+#include "browser/pagebar.h"
+
+// "已阻止下载" and "下载", which offers the download to the player as a click
+// would have.
+class DownloadBar : public PageBar
+{
+    Q_OBJECT
+public:
+    explicit DownloadBar(QWidget *browser);
+};
