@@ -255,9 +255,9 @@ void TForm2::WebBrowser1DocumentComplete()
                                                  "  }"
                                                  "  return document.title;"
                                                  "})()"),
-                                  [label = QPointer<QLabel>(Label1)](const QVariant &title) {
-                                      if (label && title.isValid())
-                                          label->setText(title.toString());
+                                  [chrome = QPointer<GameChrome>(m_chrome)](const QVariant &title) {
+                                      if (chrome && title.isValid())
+                                          chrome->showTitle(title.toString());
                                   });
 }
 
