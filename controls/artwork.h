@@ -10,3 +10,8 @@ QPixmap loadArtwork(const QString &path, qreal devicePixelRatio);
 
 // The same, for the most finely scaled screen of the desktop.
 QPixmap loadArtwork(const QString &path);
+
+// The picture drawn at `shownSize` in the window's coordinates, which for a
+// window drawn smaller than designed is less than NAME.png's own: made from
+// the file that has the pixels the screen shows, smoothly scaled to them.
+QPixmap loadArtwork(const QString &path, const QSize &shownSize);

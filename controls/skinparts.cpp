@@ -23,8 +23,9 @@ TGraphicControl1 *makeSkinButton(QWidget *parent, const QString &pictures, const
 {
     auto *button = new TGraphicControl1(parent);
     button->setGeometry(geometry.isValid() ? geometry : parent->rect());
-    button->SetSkinNormal(loadArtwork(pictures + QStringLiteral("-normal.png")));
-    button->SetSkinOver(loadArtwork(pictures + QStringLiteral("-over.png")));
-    button->SetSkinDown(loadArtwork(pictures + QStringLiteral("-down.png")));
+    // Pictures of the button's size: a launcher drawn smaller has smaller buttons.
+    button->SetSkinNormal(loadArtwork(pictures + QStringLiteral("-normal.png"), button->size()));
+    button->SetSkinOver(loadArtwork(pictures + QStringLiteral("-over.png"), button->size()));
+    button->SetSkinDown(loadArtwork(pictures + QStringLiteral("-down.png"), button->size()));
     return button;
 }

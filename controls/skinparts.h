@@ -14,5 +14,6 @@ class TGraphicControl1;
 QFrame *makePanel(QWidget *parent, const QColor &colour, const QRect &geometry = {});
 
 // A skin button with the pictures PICTURES-normal.png, PICTURES-over.png and
-// PICTURES-down.png, placed at geometry, or filling its parent without one.
+// PICTURES-down.png, placed at geometry, or filling its parent without one;
+// the pictures are drawn at the button's size.
 TGraphicControl1 *makeSkinButton(QWidget *parent, const QString &pictures, const QRect &geometry = {});

@@ -15,6 +15,7 @@
 #include "game/screenshot.h"
 #include "game/startrules.h"
 #include "platform/fpcontrol.h"
+#include "platform/workarea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,9 +164,9 @@ void TForm2::FormCreate()
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     m_size.reset(workArea);
     // A screen smaller than the minimum still shows the whole window.
-    setMinimumSize(kGameWindowMinimum.boundedTo(workArea.size()));
+    setMinimumSize(kGameWindowMinimum.boundedTo(onScreen(workArea).size()));
     // The normal size, centred in the work area, where it will be when first shown.
-    setGeometry(m_size.apply(SizeNormal).geometry);
+    setGeometry(onScreen(m_size.apply(SizeNormal).geometry));
     GraphicControl15->hide();
     WebBrowser1->setBrowserVisible(false);
     WebBrowser1->Navigate(QStringLiteral("about:blank"));
@@ -175,10 +176,15 @@ void TForm2::SetWindowSize(int mode)
 {
     const WindowSizing sizing = m_size.apply(mode);
     if (sizing.resized)
-        setGeometry(sizing.geometry);
+        setGeometry(onScreen(sizing.geometry));
     GraphicControl12->setVisible(!m_size.Maximized());
     GraphicControl15->setVisible(m_size.Maximized());
     WebBrowser1->resize(Panel2->width() + 6, Panel2->height() + 6);
+}
+
+QRect TForm2::onScreen(const QRect &geometry) const
+{
+    return withinScreenPixels(geometry, m_size.workArea(), QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 void TForm2::FitBrowserToPanel()
@@ -286,9 +292,9 @@ void TForm2::WebBrowser1DocumentComplete()
                                                  "  }"
                                                  "  return document.title;"
                                                  "})()"),
-                                  [label = QPointer<QLabel>(Label1)](const QVariant &title) {
-                                      if (label && title.isValid())
-                                          label->setText(title.toString());
+                                  [chrome = QPointer<GameChrome>(m_chrome)](const QVariant &title) {
+                                      if (chrome && title.isValid())
+                                          chrome->showTitle(title.toString());
                                   });
 }
 

@@ -110,6 +110,8 @@ private:
     void FormCreate();
     void beginGame(const GameStartRequest &request);
     void FormResize();
+    // A geometry in the work area kept on its pixels on a scaled screen.
+    QRect onScreen(const QRect &geometry) const;
     void applyStartOptions(const QString &address);
     void applyTraditionalCaptions();
     void WebBrowser1DocumentComplete();

@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -22,6 +22,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -93,20 +94,29 @@ TGraphicControl1 *titleButton(QWidget *strip, const char *name, int left)
 
 } // namespace
 
+int titleRoom(int barWidth)
+{
+    return std::max(kTitleMinimumWidth, barWidth - kBarRightMargin - kButtonStripWidth - kTitleGap - kTitleLeft);
+}
+
 TitleBarParts buildTitleBar(QWidget *bar)
 {
     TitleBarParts parts;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 5, 0);
-    row->setSpacing(0);
+    // The picture runs under the whole bar, the margin right of the buttons
+    // and the logo panel included: they lie over it and show it through.
+    auto *grid = new QGridLayout(bar);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(2, kBarRightMargin);
     parts.picture = new QLabel(bar);
     parts.picture->setPixmap(loadArtwork(QStringLiteral(":/game/titlebar.png")));
     parts.picture->setScaledContents(true);
     parts.picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    row->addWidget(parts.picture, 1);
-    parts.buttonStrip = makePanel(bar, kTitleBarColour);
-    parts.buttonStrip->setFixedSize(124, 30);
-    row->addWidget(parts.buttonStrip);
+    grid->addWidget(parts.picture, 0, 0, 1, 3);
+    parts.buttonStrip = new QWidget(bar);
+    parts.buttonStrip->setFixedSize(kButtonStripWidth, 30);
+    grid->addWidget(parts.buttonStrip, 0, 1);
 
     parts.menu = titleButton(parts.buttonStrip, "menu", 0);
     parts.minimise = titleButton(parts.buttonStrip, "minimise", 31);
@@ -115,7 +125,8 @@ TitleBarParts buildTitleBar(QWidget *bar)
     parts.close = titleButton(parts.buttonStrip, "close", 93);
 
     // The logo panel lies over the left end of the picture and does not drag.
-    parts.logoPanel = makePanel(bar, kTitleBarColour, QRect(0, 0, 350, 30));
+    parts.logoPanel = new QWidget(bar);
+    parts.logoPanel->setGeometry(0, 0, kLogoPanelWidth, 30);
     parts.logoPanel->raise();
     parts.logo = new QLabel(parts.logoPanel);
     parts.logo->setPixmap(loadArtwork(QStringLiteral(":/game/logo.png")));
@@ -123,7 +134,7 @@ TitleBarParts buildTitleBar(QWidget *bar)
     parts.title = new QLabel(QStringLiteral("   "), parts.logoPanel);
     // The page's title, shown as written: a title is no markup of ours.
     parts.title->setTextFormat(Qt::PlainText);
-    parts.title->setGeometry(152, 8, 350 - 152, 14);
+    parts.title->setGeometry(kTitleLeft, 8, kTitleMinimumWidth, 14);
     parts.title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette title = parts.title->palette();
     title.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipBase));
@@ -133,7 +144,7 @@ TitleBarParts buildTitleBar(QWidget *bar)
 
 GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const GameWindowSize &size)
     : QObject(window), m_window(window), m_titleBar(titleBar), m_picture(parts.picture), m_logoPanel(parts.logoPanel),
-      m_size(size)
+      m_title(parts.title), m_fullTitle(parts.title->text()), m_size(size)
 {
     // The frame shows the resize cursors.
     m_window->setMouseTracking(true);
@@ -141,6 +152,26 @@ GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &
     m_titleBar->installEventFilter(this);
     m_picture->installEventFilter(this);
     m_logoPanel->installEventFilter(this);
+}
+
+void GameChrome::showTitle(const QString &title)
+{
+    m_fullTitle = title;
+    fitTitle();
+}
+
+void GameChrome::fitTitle()
+{
+    const int room = titleRoom(m_titleBar->width());
+    const QFontMetrics metrics = m_title->fontMetrics();
+    const QString shown = metrics.elidedText(m_fullTitle, Qt::ElideRight, room);
+    m_title->setText(shown);
+    // A cut title takes all the room; a whole one only what it needs, at
+    // least as designed: the bar right of it still drags.
+    const int width
+        = shown == m_fullTitle ? std::clamp(metrics.horizontalAdvance(shown), kTitleMinimumWidth, room) : room;
+    m_title->resize(width, m_title->height());
+    m_logoPanel->resize(std::max(kLogoPanelWidth, kTitleLeft + width), m_logoPanel->height());
 }
 
 void GameChrome::followFullScreen(QWebEnginePage *page)
@@ -156,8 +187,11 @@ bool GameChrome::eventFilter(QObject *watched, QEvent *event)
         frameMouse(event);
         return false;
     }
-    if (watched == m_titleBar)
+    if (watched == m_titleBar) {
         TitleBarWndProc(event);
+        if (event->type() == QEvent::Resize)
+            fitTitle();
+    }
     // The logo panel and its contents keep their presses: Qt would hand them
     // on to the title bar, which would drag.
     if (watched == m_logoPanel)

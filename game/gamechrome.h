@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 
 class GameNotice;
@@ -17,8 +18,20 @@ class QWebEnginePage;
 class QWidget;
 class TGraphicControl1;
 
-// Maroon: the title bar, its button strip and its logo panel.
+// Maroon: the title bar, behind its picture.
 inline const QColor kTitleBarColour(0x80, 0x00, 0x00);
+
+// The title bar's pieces, from its left and right ends.
+inline constexpr int kLogoPanelWidth = 350;
+inline constexpr int kTitleLeft = 152;         // the page title's label, in the logo panel
+inline constexpr int kTitleMinimumWidth = 198; // as far as the logo panel reaches
+inline constexpr int kTitleGap = 8;            // between the title and the buttons
+inline constexpr int kButtonStripWidth = 124;
+inline constexpr int kBarRightMargin = 5; // right of the buttons
+
+// How wide the page title's label may be on a bar `barWidth` wide: all the
+// room up to the buttons, and at least the logo panel's.
+int titleRoom(int barWidth);
 
 // The title bar's widgets; the game window keeps them under its own names.
 struct TitleBarParts {
@@ -55,6 +68,8 @@ public:
     // An event of the application that reached the page.
     void notePageInput(QEvent::Type type) { m_fullScreenGate.note(type); }
 
+    // The page's title in the bar, ended with "…" where the room up to the buttons is too small for it.
+    void showTitle(const QString &title);
     // How often the bar has been force-refreshed.
     int titleBarRefreshes() const { return m_refreshes; }
     // The window's one notice, which the window's commands use as well.
@@ -72,11 +87,14 @@ private:
     void frameMouse(QEvent *event);
     void armDrag(const QPoint &pointer);
     void handleFullScreenRequest(QWebEngineFullScreenRequest request);
+    void fitTitle();
 
     QWidget *m_window;
     QWidget *m_titleBar;
     QWidget *m_picture;
     QWidget *m_logoPanel;
+    QLabel *m_title;
+    QString m_fullTitle;
     const GameWindowSize &m_size;
     std::uint32_t m_lastRefresh = 0; // LastTitleBarRefresh: the last force-refresh's tick
     int m_refreshes = 0;

@@ -12,6 +12,7 @@
 #include "launcher/handover.h"
 #include "launcher/handovernotice.h"
 #include "launcher/hittest.h"
+#include "launcher/launcherscale.h"
 #include "launcher/pagetrust.h"
 #include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
@@ -29,7 +30,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
 
 std::int32_t ChannelId = 0;
 bool LoadingNoticePending = true;
@@ -73,35 +76,49 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     setObjectName(QStringLiteral("launcher"));
 
     setWindowTitle(QStringLiteral("Veldmoor"));
-    // As designed where the screen's work area holds it; small screens move it in.
-    setGeometry(fitToWorkArea(kDesignedGeometry, QGuiApplication::primaryScreen()->availableGeometry()));
+    // As designed where the screen's work area holds it; small screens move it
+    // in, and where it is still too large all of it is drawn smaller.
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    m_scale = launcherScale(workArea.size(), kDesignedGeometry.size());
+    const auto at = [this](int left, int top, int width, int height) {
+        return scaledRect(QRect(left, top, width, height), m_scale);
+    };
+    setGeometry(
+        withinScreenPixels(fitToWorkArea(QRect(kDesignedGeometry.topLeft(), at(0, 0, 1134, 691).size()), workArea),
+                           workArea, QGuiApplication::primaryScreen()->devicePixelRatio()));
     // Pure blue is the see-through colour; the mask below keeps it from ever showing.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 255));
     setPalette(palette);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(11);
+    font.setPixelSize(std::max(1, scaledCoordinate(11, m_scale)));
     setFont(font);
 
     // Created back to front.
     Label1 = new QLabel(QStringLiteral("version 1.1.1"), this);
-    Label1->setGeometry(971, 582, 64, 13);
+    Label1->setGeometry(at(971, 582, 64, 13));
     Label1->setStyleSheet(QStringLiteral("color: rgb(255, 251, 240); background: transparent;"));
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(0, 0, 1115, 691);
+    Image1->setGeometry(at(0, 0, 1115, 691));
     const QString backgroundPath = QStringLiteral(":/launcher/background.png");
-    const QPixmap background = loadArtwork(backgroundPath);
+    const QPixmap background = loadArtwork(backgroundPath, Image1->size());
     Image1->setPixmap(background);
-    // The shape is in window coordinates: the 1x picture's pixels, decoded once where they are the same.
-    setMask(opaqueRegion(background.devicePixelRatio() == 1 ? background.toImage() : QImage(backgroundPath)));
+    // The shape is in window coordinates: the shown picture's pixels where they are those, else the
+    // 1x picture's, decoded once and scaled only where the launcher is drawn smaller.
+    setMask(opaqueRegion(
+        background.size() == Image1->size()
+            ? background.toImage()
+            : QImage(backgroundPath).scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     if (!windowSystemCutsShapes(QGuiApplication::platformName(), inWaylandSession()))
         setAttribute(Qt::WA_TranslucentBackground);
 
-    Panel1 = makePanel(this, Qt::black, QRect(370, 195, 675, 360));
+    Panel1 = makePanel(this, Qt::black, at(370, 195, 675, 360));
     WebBrowser1 = new WebBrowser(profile, Panel1);
-    WebBrowser1->setGeometry(-2, -2, 681, 366);
+    WebBrowser1->setGeometry(at(-2, -2, 681, 366));
+    // The login page drawn smaller with the rest: it lays itself out as designed.
+    WebBrowser1->view()->setZoomFactor(m_scale);
     // Every navigation of the login page is named by the document that started it.
     WebBrowser1->judgeTopLevelNavigations();
     m_refusal = new HandOverNotice(Panel1);
@@ -109,21 +126,21 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     connect(m_handOver, &GameHandOver::launcherLeft, this, &TForm1::letGoOfWindow);
 
     const QColor buttonPanel = palette.color(QPalette::ButtonText);
-    Panel_CloseBtn = makePanel(this, buttonPanel, QRect(1050, 60, 36, 36));
+    Panel_CloseBtn = makePanel(this, buttonPanel, at(1050, 60, 36, 36));
     GraphicControl11 = makeSkinButton(Panel_CloseBtn, QStringLiteral(":/launcher/close"));
-    Btn_KSCZ_Panel = makePanel(this, buttonPanel, QRect(594, 119, 130, 60));
+    Btn_KSCZ_Panel = makePanel(this, buttonPanel, at(594, 119, 130, 60));
     GraphicControl13 = makeSkinButton(Btn_KSCZ_Panel, QStringLiteral(":/launcher/recharge"));
-    Panel2 = makePanel(this, buttonPanel, QRect(741, 119, 130, 60));
+    Panel2 = makePanel(this, buttonPanel, at(741, 119, 130, 60));
     GraphicControl14 = makeSkinButton(Panel2, QStringLiteral(":/launcher/service"));
-    Panel3 = makePanel(this, buttonPanel, QRect(888, 120, 130, 60));
+    Panel3 = makePanel(this, buttonPanel, at(888, 120, 130, 60));
     GraphicControl15 = makeSkinButton(Panel3, QStringLiteral(":/launcher/forum"));
 
     Edit1 = new QLineEdit(kDefaultTestAddress, this);
-    Edit1->setGeometry(120, 584, 366, 21);
+    Edit1->setGeometry(at(120, 584, 366, 21));
     Button1 = new QPushButton(QStringLiteral("刷新（GO）"), this);
-    Button1->setGeometry(492, 582, 93, 25);
+    Button1->setGeometry(at(492, 582, 93, 25));
 
-    Btn_YXGW_Panel = makePanel(this, buttonPanel, QRect(448, 119, 130, 60));
+    Btn_YXGW_Panel = makePanel(this, buttonPanel, at(448, 119, 130, 60));
     GraphicControl12 = makeSkinButton(Btn_YXGW_Panel, QStringLiteral(":/launcher/site"));
 
     const QWidget *tabOrder[]
@@ -304,7 +321,7 @@ void TForm1::WebBrowser1DocumentComplete()
     // cannot hide them yet: a login page taller than the panel would keep them.
     HidePageScrollbars(WebBrowser1);
     // Overhangs the black frame by three pixels on both sides.
-    WebBrowser1->move(-3, WebBrowser1->y());
+    WebBrowser1->move(scaledCoordinate(-3, m_scale), WebBrowser1->y());
     // Once the partner's page is up: a second page process starting while
     // the login page still loads (after the first blank page) slows it down.
     if (WebBrowser1->LocationURL() != QLatin1String("about:blank"))

@@ -92,6 +92,8 @@ private:
     // leaves a line in the log.
     bool handOverAllowed(const HandOverRequest &handOver, const NavigationRequest &navigation) const;
 
+    // How much smaller than designed the launcher is drawn on this screen (launcherScale).
+    qreal m_scale = 1.0;
     const PartnerRules &m_rules; // the build's channel's
     GameHandOver *m_handOver;
     HandOverNotice *m_refusal;

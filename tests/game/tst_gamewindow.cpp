@@ -128,7 +128,8 @@ private slots:
         QCOMPARE(form->Panel2->geometry(), QRect(2, 32, form->width() - 4, form->height() - 34));
         QCOMPARE(form->Panel3->geometry(), QRect(form->width() - 4 - 5 - 124, 0, 124, 30));
         QCOMPARE(form->Panel4->geometry(), QRect(0, 0, 350, 30));
-        QCOMPARE(form->Image3->geometry(), QRect(0, 0, form->width() - 4 - 5 - 124, 30));
+        // The picture under the whole bar, the buttons' strip and the logo panel over it.
+        QCOMPARE(form->Image3->geometry(), QRect(0, 0, form->width() - 4, 30));
         QCOMPARE(form->Label1->pos(), QPoint(152, 8));
         QCOMPARE(form->Image1->geometry(), QRect(0, 0, 146, 30));
         for (auto [button, left] : {std::pair{form->GraphicControl14, 0},
@@ -717,6 +718,50 @@ private slots:
         click(form->GraphicControl13);
         QTRY_VERIFY(form->isMinimized());
         QVERIFY(form->Maximized());
+    }
+
+    // At every width: a long page title ends with "…" at its label's edge,
+    // which reaches up to the buttons, and the bar's picture runs unbroken
+    // under the logo panel, between the buttons and right of them to the
+    // window's frame, each row of it the picture's own colour.
+    void titleBarPicture_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << 800;
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("1500") << 1500;
+    }
+    void titleBarPicture()
+    {
+        QFETCH(int, width);
+        const QString title = QStringLiteral("Dragon Keep, the northern marches ").repeated(12).trimmed();
+        server->page("/long", "<!DOCTYPE html><title>" + title.toStdString() + "</title>");
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->resize(width, 700);
+        form->StartGameAtUrl(3, q(server->url("/long")));
+        QTRY_VERIFY_WITH_TIMEOUT(form->Label1->text().endsWith(QChar(0x2026)), 20000);
+        QTRY_COMPARE(form->Panel1->width(), width - 4);
+
+        const QLabel *label = form->Label1;
+        const int labelRight = label->mapTo(form->Panel1, QPoint(label->width(), 0)).x();
+        const int buttons = form->Panel3->x();
+        QVERIFY2(labelRight <= buttons && labelRight >= buttons - 10, qPrintable(x(labelRight)));
+        const QFontMetrics metrics = label->fontMetrics();
+        QVERIFY(label->width() - metrics.horizontalAdvance(label->text()) < metrics.horizontalAdvance(u'W'));
+
+        const QImage bar = form->Panel1->grab().toImage();
+        const QImage picture(QStringLiteral(":/game/titlebar.png"));
+        QCOMPARE(bar.height(), picture.height());
+        const int columns[] = {148, labelRight + 2, buttons + 30, buttons + 123, bar.width() - 3, bar.width() - 1};
+        for (const int column : columns)
+            for (const int row : {1, 8, 15, 22, 28})
+                QVERIFY2(
+                    bar.pixel(column, row) == picture.pixel(35, row),
+                    qPrintable(QStringLiteral("column %1, row %2: %3 where the picture has %4")
+                                   .arg(column)
+                                   .arg(row)
+                                   .arg(QColor(bar.pixel(column, row)).name(), QColor(picture.pixel(35, row)).name())));
     }
 
     // Focus entering the title bar fits the browser to its panel again.

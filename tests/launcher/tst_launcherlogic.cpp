@@ -1,5 +1,6 @@
 #include "launcher/handover.h"
 #include "launcher/hittest.h"
+#include "launcher/launcherscale.h"
 #include "launcher/pagetrust.h"
 #include "launcher/quicklinks.h"
 #include "launcher/windowshape.h"
@@ -73,6 +74,106 @@ private slots:
         QFETCH(QRect, workArea);
         QTEST(fitToWorkArea(QRect(360, 125, 1134, 691), workArea).topLeft(), "position");
         QCOMPARE(fitToWorkArea(QRect(360, 125, 1134, 691), workArea).size(), QSize(1134, 691));
+    }
+
+    // On every screen and desktop scale players have, the launcher as placed
+    // lies wholly on the work area's pixels: at its designed size where that
+    // fits, else drawn smaller by one factor, as large as the work area holds.
+    // The work area is in Qt's coordinates: the screen's pixels over the scale.
+    void scaledPlacement_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("panel"); // along the bottom, in the screen's pixels
+        QTest::addColumn<qreal>("ratio");
+        for (const QSize screen : {QSize(1366, 768), QSize(1280, 720)})
+            for (const qreal ratio : {1.0, 1.25, 1.5})
+                for (const int panel : {0, 40})
+                    QTest::addRow("%dx%d at %g, panel %d", screen.width(), screen.height(), ratio, panel)
+                        << screen << panel << ratio;
+        for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
+            for (const int panel : {0, 48})
+                QTest::addRow("1920x1080 at %g, panel %d", ratio, panel) << QSize(1920, 1080) << panel << ratio;
+        QTest::newRow("1600x1000 at 2") << QSize(1600, 1000) << 0 << 2.0;
+        QTest::newRow("1366x768 at 1.75") << QSize(1366, 768) << 0 << 1.75;
+    }
+    void scaledPlacement()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, panel);
+        QFETCH(qreal, ratio);
+        const QRect pixels(0, 0, screen.width(), screen.height() - panel);
+        // Qt's own rounding of the screen's pixels to its coordinates.
+        const QRect workArea(0, 0, qRound(pixels.width() / ratio), qRound(pixels.height() / ratio));
+        const QSize designed(1134, 691);
+        const qreal scale = launcherScale(workArea.size(), designed);
+        const QRect window = withinScreenPixels(
+            fitToWorkArea(QRect(QPoint(360, 125), scaledRect(QRect(QPoint(), designed), scale).size()), workArea),
+            workArea, ratio);
+        // As Qt rounds a window's edges to the screen's pixels.
+        const QRect shown(qRound(window.x() * ratio), qRound(window.y() * ratio), qRound(window.width() * ratio),
+                          qRound(window.height() * ratio));
+        QVERIFY2(pixels.contains(shown), qPrintable(QDebug::toString(shown)));
+        if (designed.width() <= workArea.width() && designed.height() <= workArea.height()) {
+            QCOMPARE(scale, 1.0);
+            QCOMPARE(window.size(), designed);
+        } else {
+            QVERIFY(scale < 1.0);
+            QVERIFY2(window.width() >= workArea.width() - 1 || window.height() >= workArea.height() - 1,
+                     qPrintable(QDebug::toString(window)));
+        }
+        // The close button, the top right of its pieces, is within the window.
+        QVERIFY(QRect(QPoint(), window.size()).contains(scaledRect(QRect(1050, 60, 36, 36), scale)));
+    }
+
+    // Pieces that meet as designed meet when drawn smaller; the scale keeps the designed ratio.
+    void scaledRects_data()
+    {
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QRect>("scaled");
+        QTest::newRow("as designed") << QRect(594, 119, 130, 60) << 1.0 << QRect(594, 119, 130, 60);
+        QTest::newRow("edges rounded") << QRect(594, 119, 130, 60) << 0.8886 << QRect(528, 106, 115, 53);
+        QTest::newRow("its neighbour starts where it ends")
+            << QRect(724, 119, 17, 60) << 0.8886 << QRect(643, 106, 15, 53);
+        QTest::newRow("left of its panel") << QRect(-2, -2, 681, 366) << 0.7409 << QRect(-1, -1, 504, 271);
+    }
+    void scaledRects()
+    {
+        QFETCH(QRect, designed);
+        QFETCH(qreal, scale);
+        QTEST(scaledRect(designed, scale), "scaled");
+    }
+
+    // Qt rounds a window's position and size to the screen's pixels one by
+    // one: on a work area that fills the screen, the window is moved in and,
+    // where it fills the work area, made smaller until its pixels lie on it.
+    void keptOnScreenPixels_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("kept");
+        QTest::newRow("unscaled: as it is")
+            << QRect(232, 77, 1134, 691) << QRect(0, 0, 1366, 768) << 1.0 << QRect(232, 77, 1134, 691);
+        QTest::newRow("2x: as it is") << QRect(0, 0, 800, 500) << QRect(0, 0, 800, 500) << 2.0 << QRect(0, 0, 800, 500);
+        QTest::newRow("1920x1080 at 1.5, at the bottom: a pixel up")
+            << QRect(146, 29, 1134, 691) << QRect(0, 0, 1280, 720) << 1.5 << QRect(146, 28, 1134, 691);
+        QTest::newRow("1366x768 at 1.5, at the right: a pixel left")
+            << QRect(71, 0, 840, 512) << QRect(0, 0, 911, 512) << 1.5 << QRect(70, 0, 840, 512);
+        QTest::newRow("1366x768 at 1.75, filled: a pixel narrower")
+            << QRect(0, 0, 781, 439) << QRect(0, 0, 781, 439) << 1.75 << QRect(0, 0, 780, 439);
+        // 767 pixels would give the same work area of 614: the window keeps to those.
+        QTest::newRow("1366x768 at 1.25, filled: a pixel lower")
+            << QRect(0, 0, 1093, 614) << QRect(0, 0, 1093, 614) << 1.25 << QRect(0, 0, 1093, 613);
+        QTest::newRow("1280x720 at 1.25, filled: as it is")
+            << QRect(0, 0, 1024, 576) << QRect(0, 0, 1024, 576) << 1.25 << QRect(0, 0, 1024, 576);
+    }
+    void keptOnScreenPixels()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, workArea);
+        QFETCH(qreal, ratio);
+        QTEST(::withinScreenPixels(window, workArea, ratio), "kept");
     }
 
     void hitTest_data()

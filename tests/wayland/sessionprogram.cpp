@@ -67,7 +67,8 @@ int main(int argc, char **argv)
             if (launcher.isVisible() && launcher.windowHandle()->isExposed())
                 report(QStringLiteral("launcher"), QStringLiteral("shown"));
             if (game.isVisible() && game.Label1->text().trimmed().size() && game.windowHandle()->isExposed()) {
-                const QPoint bar = game.Image3->mapTo(&game, QPoint(game.Image3->width() - 60, 15));
+                // The picture left of the buttons, which lie over its right end.
+                const QPoint bar = game.Image3->mapTo(&game, QPoint(game.Panel3->x() - 60, 15));
                 report(QStringLiteral("game"), QStringLiteral("%1 %2").arg(bar.x()).arg(bar.y()));
             }
             if (said.contains("game"))
