@@ -70,7 +70,7 @@
 
     // The frame's own record of the player's click of the last few seconds,
     // which no page script can set: the program offers only the downloads
-    // a click started.
+    // a click started, and those of other navigations under the page.
     function clicked() {
         return !!(navigator.userActivation && navigator.userActivation.isActive);
     }
@@ -81,8 +81,7 @@
                 return;
             const url = e.destination.url;
             if (e.downloadRequest !== null) {
-                if (clicked())
-                    send('download', { url, click: true });
+                send('download', { url, click: clicked() });
                 return;
             }
             const form = e.formData ? lastForm : null;

@@ -11,7 +11,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -83,12 +85,23 @@ BrowserProfile::BrowserProfile()
     installFlashPlayer(m_profile);
     // From here on the cache clean knows the profile's cookies.
     ProfileCookies::of(m_profile);
-    // Each browser control takes its page's downloads (WebBrowser); the engine
-    // drops those no control takes.
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadRequest *download) {
-        if (!download->page())
-            qWarning().noquote() << QStringLiteral("Veldmoor: a download refused to %1: no page asked for it.")
-                                        .arg(addressForLog(download->url().toString()));
+    // A download the program asked for again goes where the player chose,
+    // whether its window is still there or not; the others are their page's
+    // (WebBrowser), and the engine drops those no control takes.
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
+        if (const std::optional<QString> path = m_programDownloads.take(download->url())) {
+            const QFileInfo target(*path);
+            download->setDownloadDirectory(target.absolutePath());
+            download->setDownloadFileName(target.fileName());
+            download->accept();
+            return;
+        }
+        // The engine deletes a download no control took.
+        QTimer::singleShot(0, this, [left = QPointer<QWebEngineDownloadRequest>(download), url = download->url()] {
+            if (!left)
+                qWarning().noquote() << QStringLiteral("Veldmoor: a download refused to %1: no page asked for it.")
+                                            .arg(addressForLog(url.toString()));
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/downloadgate.h"
 #include "browser/profilefolder.h"
 
 #include <QObject>
@@ -26,11 +27,13 @@ public:
     // "profile" for the first running copy, "profile-2" for a second, ...
     const QString &folderName() const { return m_folder.name; }
     NavigationBridge *bridge() const { return m_bridge; }
+    ProgramDownloads &programDownloads() { return m_programDownloads; }
 
 private:
     ProfileFolder m_folder;
     QWebEngineProfile *m_profile;
     NavigationBridge *m_bridge;
+    ProgramDownloads m_programDownloads;
     // False once the start found the profile folder unwritable (and said so).
     bool m_storageWritable = true;
 };

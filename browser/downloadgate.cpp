@@ -1,4 +1,4 @@
-// Which of a page's downloads the player's click started.
+// Which downloads go ahead: those the player's click started, and those the program asks for again for the player.
 #include "browser/downloadgate.h"
 
 #include "browser/addresspolicy.h"
@@ -14,28 +14,50 @@ void remember(QStringList &list, const QUrl &url)
 
 } // namespace
 
-void DownloadGate::clicked(const QUrl &url)
+void DownloadGate::navigates(const QUrl &url, bool clicked)
 {
-    remember(m_clicked, url);
-}
-
-void DownloadGate::programDownloads(const QUrl &url)
-{
-    remember(m_program, url);
-}
-
-bool DownloadGate::programDownloading(const QUrl &url) const
-{
-    return m_program.contains(comparableAddress(url));
+    remember(clicked ? m_clicked : m_unclicked, url);
 }
 
 void DownloadGate::documentArrived(const QUrl &url)
 {
-    m_clicked.removeAll(comparableAddress(url));
+    const QString address = comparableAddress(url);
+    m_clicked.removeAll(address);
+    m_unclicked.removeAll(address);
 }
 
-bool DownloadGate::takeClick(const QUrl &url)
+DownloadGate::Claim DownloadGate::claim(const QUrl &url)
 {
     const QString address = comparableAddress(url);
-    return m_program.removeOne(address) || m_clicked.removeOne(address);
+    if (m_clicked.removeOne(address)) {
+        m_unclicked.removeAll(address);
+        return Claim::Clicked;
+    }
+    return m_unclicked.removeOne(address) ? Claim::NoClick : Claim::NotOurs;
+}
+
+void DownloadGate::programAsks(const QUrl &url)
+{
+    remember(m_asked, url);
+}
+
+bool DownloadGate::takeProgramRequest(const QUrl &url)
+{
+    return m_asked.removeOne(comparableAddress(url));
+}
+
+void ProgramDownloads::expect(const QUrl &url, const QString &path)
+{
+    m_expected.append({comparableAddress(url), path});
+    while (m_expected.size() > DownloadGate::Remembered)
+        m_expected.removeFirst();
+}
+
+std::optional<QString> ProgramDownloads::take(const QUrl &url)
+{
+    const QString address = comparableAddress(url);
+    for (qsizetype i = 0; i < m_expected.size(); ++i)
+        if (m_expected[i].first == address)
+            return m_expected.takeAt(i).second;
+    return std::nullopt;
 }

@@ -2,15 +2,11 @@
 #include "browser/downloadprompt.h"
 
 #include "browser/downloadname.h"
-#include "browser/pagedialogs.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QPointer>
 #include <QStandardPaths>
-#include <QWebEngineDownloadRequest>
 
 namespace {
 
@@ -29,22 +25,16 @@ QString downloadFolder()
 
 } // namespace
 
-void promptForDownload(QWebEngineDownloadRequest *download, QWidget *parent)
+void askWhereToSave(QWidget *parent, const QString &suggestedName, std::function<void(const QString &path)> chosen)
 {
-    const QString suggested = QDir(downloadFolder()).filePath(safeDownloadName(download->suggestedFileName()));
+    const QString suggested = QDir(downloadFolder()).filePath(safeDownloadName(suggestedName));
     // Goes with its window, should the player close that first.
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("保存文件"), suggested);
+    auto *dialog = new QFileDialog(parent, QStringLiteral("保存文件"), suggested);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    const bool chosen = waitForAnswer(dialog) == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
-    const QString path = chosen ? dialog->selectedFiles().constFirst() : QString();
-    delete dialog.data();
-    if (!chosen) {
-        download->cancel();
-        return;
-    }
-    const QFileInfo target(path);
-    download->setDownloadDirectory(target.absolutePath());
-    download->setDownloadFileName(target.fileName());
-    download->accept();
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }

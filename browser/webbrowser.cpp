@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
@@ -86,7 +87,8 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     });
     connect(profile.profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest *download) {
-                if (download->page() == m_page)
+                // The profile took the program's own.
+                if (download->state() == QWebEngineDownloadRequest::DownloadRequested)
                     takeDownload(download);
             });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -144,8 +146,10 @@ void WebBrowser::judgeTopLevelNavigations()
 bool WebBrowser::judgeTopLevelRequest(const QString &address, int type, const QUrl &initiator,
                                       const QByteArray &postData, const QString &headers)
 {
-    // The program's own download, for the player: no navigation of the page's.
-    if (m_downloads.programDownloading(QUrl(address)))
+    // The program's own download, for the player: no document of the page's
+    // started it. (The engine ends the program when a download's request is
+    // sent elsewhere.)
+    if (initiator.isEmpty() && m_downloads.takeProgramRequest(QUrl(address)))
         return true;
     m_judging = true;
     const bool goes = m_navigations.judge(address, type, initiator, postData, headers);
@@ -276,8 +280,8 @@ QByteArray WebBrowser::answerFrameReport(const QJsonObject &report)
     const bool topLevel = report.value(QLatin1String("top")).toBool();
     const QString url = report.value(QLatin1String("url")).toString();
     // Any navigation may end in a download.
-    if (report.value(QLatin1String("click")).toBool())
-        m_downloads.clicked(QUrl(url));
+    if (kind == QLatin1String("navigate") || kind == QLatin1String("download"))
+        m_downloads.navigates(QUrl(url), report.value(QLatin1String("click")).toBool());
     if (kind == QLatin1String("navigate"))
         return m_navigations.reported(report) ? QByteArrayLiteral("cancel") : QByteArrayLiteral("go");
     // The top page's commit is reported once its load has ended.
@@ -364,17 +368,23 @@ void WebBrowser::offerPopup(const QUrl &url)
     m_popupBar->offer(url);
 }
 
-// A download the player's click started is offered; one the page started on
-// its own is refused, and the player may have it from the bar.
+// A download of the page's that the player's click started is offered; one
+// the page started on its own is refused, and the player may have it from
+// the bar. The engine's
+// request is decided at once (it cannot wait for a dialog): the program asks
+// for the download again once the player has chosen where it goes.
 void WebBrowser::takeDownload(QWebEngineDownloadRequest *download)
 {
-    if (m_downloads.takeClick(download->url())) {
-        promptForDownload(download, window());
-        return;
-    }
     const QUrl url = download->url();
+    const DownloadGate::Claim claim = m_downloads.claim(url);
+    if (claim == DownloadGate::Claim::NotOurs)
+        return;
     const QString name = download->suggestedFileName();
     download->cancel();
+    if (claim == DownloadGate::Claim::Clicked) {
+        askWhereToSave(url, name);
+        return;
+    }
     // Once a document: a page may try in a loop.
     if (!std::exchange(m_downloadRefusalSaid, true))
         qWarning().noquote() << QStringLiteral(
@@ -383,15 +393,25 @@ void WebBrowser::takeDownload(QWebEngineDownloadRequest *download)
     offerDownload(url, name);
 }
 
+void WebBrowser::askWhereToSave(const QUrl &url, const QString &name)
+{
+    ::askWhereToSave(window(), name, [self = QPointer<WebBrowser>(this), url](const QString &path) {
+        if (!self)
+            return;
+        self->m_profile.programDownloads().expect(url, path);
+        self->m_downloads.programAsks(url);
+        self->m_page->download(url, QFileInfo(path).fileName());
+    });
+}
+
 void WebBrowser::offerDownload(const QUrl &url, const QString &name)
 {
     m_offeredDownloadName = name;
     if (!m_downloadBar) {
         m_downloadBar = new DownloadBar(this);
-        connect(m_downloadBar, &PageBar::asked, this, [this](const QUrl &offered) {
-            m_downloads.programDownloads(offered);
-            m_page->download(offered, m_offeredDownloadName);
-        });
+        // The player's click on the bar stands for the click the page lacked.
+        connect(m_downloadBar, &PageBar::asked, this,
+                [this](const QUrl &offered) { askWhereToSave(offered, m_offeredDownloadName); });
     }
     m_downloadBar->offer(url);
 }

@@ -145,6 +145,7 @@ private:
     WebBrowser *makePopup(const QRect &geometry, bool byProgram);
     void offerPopup(const QUrl &url);
     void takeDownload(QWebEngineDownloadRequest *download);
+    void askWhereToSave(const QUrl &url, const QString &name);
     void offerDownload(const QUrl &url, const QString &name);
     void forgetOpener();
     void hearTopLevelRequest();

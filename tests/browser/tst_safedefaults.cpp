@@ -1,4 +1,5 @@
 #include "browser/cookiewrite.h"
+#include "browser/downloadbar.h"
 #include "browser/engineenvironment.h"
 #include "browser/profilefolder.h"
 #include "browser/webbrowser.h"
@@ -9,8 +10,10 @@
 #include "tests/support/testmain.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -256,7 +259,12 @@ private slots:
                 }
             });
             answer.start(100);
+            // The page's own click is refused: the player asks from the bar.
             s.browser->runScript("document.getElementById('d').click()");
+            DownloadBar *bar = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((bar = s.browser->findChild<DownloadBar *>()) && bar->isVisible(), 20000);
+            QVERIFY(!asked);
+            QTest::mouseClick(bar->findChild<QPushButton *>(), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(asked, 20000);
             if (choose) {
                 QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved) && QFileInfo(saved).size() == 4, 20000);
@@ -269,9 +277,10 @@ private slots:
         QVERIFY(!QFile::exists(home + "/Downloads/file.bin"));
     }
 
-    // A page asking for downloads over and over gets one prompt at a time,
-    // and each leaves the program's windows working while it is up.
-    void downloadPromptsOneAtATime()
+    // A page asking for downloads over and over, without the player's click,
+    // gets no prompt: the bar under it offers the last, and the program's
+    // windows keep working.
+    void downloadsWithoutAClickPromptNothing()
     {
         FixtureServer server;
         server.handle("/file.bin", [](const httplib::Request &, httplib::Response &res) {
@@ -283,26 +292,19 @@ private slots:
                           " a.click(); if (++n == 5) { clearInterval(t); document.title = 'done'; } }, 100);"
                           "</script>");
         ShownBrowser s;
-        // The prompt runs its own loop: watch and answer it from a timer.
-        qsizetype mostAtOnce = 0;
         int prompts = 0;
-        bool modal = false;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            const QList<QFileDialog *> shown = ShownWindows<QFileDialog>();
-            mostAtOnce = std::max(mostAtOnce, shown.size());
-            modal = modal || QApplication::activeModalWidget();
-            for (QFileDialog *dialog : shown) {
-                ++prompts;
-                dialog->reject();
-            }
-        });
-        answer.start(50);
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { prompts += int(ShownWindows<QFileDialog>().size()); });
+        watch.start(50);
         s.browser->Navigate(q(server.url("/p")));
-        QTRY_VERIFY_WITH_TIMEOUT(s.browser->page()->title() == "done" && prompts > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.browser->page()->title() == "done", 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/file.bin").size(), size_t(5), 10000);
         QTest::qWait(1000);
-        QCOMPARE(mostAtOnce, qsizetype(1));
-        QVERIFY(!modal);
+        QCOMPARE(prompts, 0);
+        auto *bar = s.browser->findChild<DownloadBar *>();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->findChild<QLabel *>()->text(), QString("已阻止下载：127.0.0.1"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The program's bridge answers only its own script world.
