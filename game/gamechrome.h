@@ -25,7 +25,8 @@ inline const QColor kTitleBarColour(0x80, 0x00, 0x00);
 inline constexpr int kLogoPanelWidth = 350;
 inline constexpr int kTitleLeft = 152;         // the page title's label, in the logo panel
 inline constexpr int kTitleMinimumWidth = 198; // as far as the logo panel reaches
-inline constexpr int kTitleGap = 8;            // between the title and the buttons
+// Between a long title and the buttons: the bar there still drags the window.
+inline constexpr int kTitleGap = 120;
 inline constexpr int kButtonStripWidth = 124;
 inline constexpr int kBarRightMargin = 5; // right of the buttons
 

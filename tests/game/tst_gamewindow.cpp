@@ -746,7 +746,9 @@ private slots:
         const QLabel *label = form->Label1;
         const int labelRight = label->mapTo(form->Panel1, QPoint(label->width(), 0)).x();
         const int buttons = form->Panel3->x();
-        QVERIFY2(labelRight <= buttons && labelRight >= buttons - 10, qPrintable(x(labelRight)));
+        // It stops short of the buttons, where the bar still drags the window.
+        QVERIFY2(labelRight <= buttons - kTitleGap && labelRight >= buttons - kTitleGap - 10,
+                 qPrintable(x(labelRight)));
         const QFontMetrics metrics = label->fontMetrics();
         QVERIFY(label->width() - metrics.horizontalAdvance(label->text()) < metrics.horizontalAdvance(u'W'));
 
