@@ -636,7 +636,7 @@ private slots:
         QVERIFY(clickUntil(browser, [&] { return !popups.isEmpty(); }));
         QTRY_COMPARE_WITH_TIMEOUT(popups[0]->page()->title(), title, 15000);
         QCOMPARE(ShownWindows<PopupWindow>().size(), 1);
-        QCOMPARE(ShownWindows<PopupWindow>()[0]->windowTitle(), title);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows<PopupWindow>()[0]->windowTitle(), title, 15000);
         const auto orders = requestsTo("/order");
         if (title == "order") {
             QCOMPARE(orders.size(), size_t(1));
