@@ -1,9 +1,11 @@
 #include "browser/browserpage.h"
+#include "browser/failedloadpage.h"
 #include "browser/webbrowser.h"
 #include "tests/support/fixtureserver.h"
 #include "tests/support/testmain.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
@@ -457,8 +459,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/pop").size(), size_t(2), 20000);
     }
 
-    // When the page's process dies, the page comes back by itself, with its cookies.
-    void pageComesBackAfterItsProcessDies()
+    // When the process of a page the program's own form brought dies, the page
+    // comes back on the player's word, with its form and its cookies.
+    void formPageComesBackOnThePlayersWord()
     {
         server->handle("/game", [](const httplib::Request &req, httplib::Response &res) {
             res.set_header("Set-Cookie", "session=s1; Path=/");
@@ -470,10 +473,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.browser->ReadyState() == 4 && r.browser->page()->renderProcessPid() > 0, 20000);
         QCOMPARE(server->requestsTo("/game").size(), size_t(1));
         ::kill(pid_t(r.browser->page()->renderProcessPid()), SIGKILL);
+        // Its server has had the form: it goes again on the player's word.
+        const FailedLoadPage *failure = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((failure = r.browser->findChild<FailedLoadPage *>()) && failure->isVisible(), 20000);
+        QCOMPARE(server->requestsTo("/game").size(), size_t(1));
+        QTest::mouseClick(failure->findChild<QPushButton *>(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(2), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(r.browser->ReadyState() == 4, 20000);
         QCOMPARE(r.browser->page()->title(), QString("Game"));
-        QCOMPARE(q(server->requestsTo("/game")[1].header("Cookie")), QString("session=s1"));
+        const auto again = server->requestsTo("/game")[1];
+        QCOMPARE(q(again.body), QString("user=ann"));
+        QCOMPARE(q(again.header("Content-Type")), QString("application/x-www-form-urlencoded"));
+        QCOMPARE(q(again.header("Cookie")), QString("session=s1"));
     }
 
     // A cookie lives as long as its site says: one with a lifetime set in one
