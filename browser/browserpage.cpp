@@ -47,7 +47,7 @@ std::pair<QByteArray, QString> postOf(QWebEngineUrlRequestInfo &info)
 
 // The engine keeps no web preferences for a window a page opens until the
 // window navigates, yet reads them when the window's first document, one its
-// opener writes into it, is first painted: the program ended there (Qt 6.4,
+// opener writes into a blank window, is first painted: the program ended there (Qt 6.4,
 // docs/enginefacts.md fact 12). Of Qt's calls only printing makes them; done
 // before the window's page can paint, and its PDF dropped. The page sees its
 // beforeprint and afterprint events.
@@ -118,7 +118,10 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, PageEvents *events, QObject
         if (QWebEnginePage *popup
             = m_events->createPopup(request.isUserInitiated(), request.requestedUrl(), request.requestedGeometry())) {
             request.openIn(popup);
-            giveWebPreferences(*popup);
+            // A window opened at an address gets them as it navigates; a page
+            // that goes in the middle of its print ends the program too.
+            if (request.requestedUrl().isEmpty() || request.requestedUrl().scheme() == QLatin1String("about"))
+                giveWebPreferences(*popup);
         }
     });
 }
