@@ -327,7 +327,7 @@ bool WebBrowser::acceptsNavigation(const QUrl &url, int type, bool isMainFrame)
 
 QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const QRect &geometry)
 {
-    const PopupVerdict verdict = m_popups.ask(userInitiated, url, LocationURL(), QDateTime::currentMSecsSinceEpoch());
+    const PopupVerdict verdict = askForPopup(userInitiated, url);
     switch (verdict) {
     case PopupVerdict::RefuseNoClick:
         offerPopup(url);
@@ -335,7 +335,7 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const
     case PopupVerdict::RefuseTooMany:
         return nullptr;
     case PopupVerdict::ProgramWindowInPlaceOfOldest:
-        PopupWindow::oldestProgramWindow()->close();
+        m_profile.openPopups().oldestProgramWindow()->close();
         break;
     case PopupVerdict::Open:
     case PopupVerdict::OpenProgramWindow:
@@ -344,11 +344,18 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const
     return makePopup(geometry, verdict != PopupVerdict::Open)->page();
 }
 
+PopupVerdict WebBrowser::askForPopup(bool userInitiated, const QUrl &url)
+{
+    const OpenPopups &open = m_profile.openPopups();
+    return m_popups.ask(userInitiated, url, LocationURL(), QDateTime::currentMSecsSinceEpoch(), open.count(),
+                        open.oldestProgramWindow() != nullptr);
+}
+
 WebBrowser *WebBrowser::makePopup(const QRect &geometry, bool byProgram)
 {
     auto *browser = new WebBrowser(m_profile);
     browser->forgetOpener();
-    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, byProgram);
+    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, byProgram, m_profile.openPopups());
     popup->show();
     emit popupOpened(browser);
     return browser;
@@ -361,7 +368,7 @@ void WebBrowser::offerPopup(const QUrl &url)
         m_popupBar = new PopupBar(this);
         connect(m_popupBar, &PageBar::asked, this, [this](const QUrl &offered) {
             // The player's click on the bar stands for the click the page lacked.
-            if (m_popups.ask(true, offered, LocationURL(), QDateTime::currentMSecsSinceEpoch()) == PopupVerdict::Open)
+            if (askForPopup(true, offered) == PopupVerdict::Open)
                 makePopup(QRect(), false)->Navigate(offered.toString());
         });
     }
