@@ -21,7 +21,8 @@ public:
     // The one the program opened first of those still open, if any.
     PopupWindow *oldestProgramWindow() const
     {
-        const auto found = std::find_if(m_open.begin(), m_open.end(), [](const Entry &entry) { return entry.byProgram; });
+        const auto found
+            = std::find_if(m_open.begin(), m_open.end(), [](const Entry &entry) { return entry.byProgram; });
         return found == m_open.end() ? nullptr : found->popup;
     }
 
