@@ -58,12 +58,10 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-            m_loadUnderWay = true;
             m_retry->loadStarted();
             handleLoadStarted();
             return;
         }
-        m_loadUnderWay = false;
         m_navigations.topLevelSettled();
         m_retry->loadEnded(info, m_page->sentForm());
         const bool reachedNoServer = m_retry->showsFailure();
@@ -73,9 +71,9 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     });
     // The engine's error page gives its title before its load is known to
     // have failed: a title that comes during a load waits for the load's end,
-    // and goes when the load found no server.
+    // and goes when the load found no server. A prepared page's comes at its end too.
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
-        if (m_loadUnderWay)
+        if (m_sequence.busy() || m_sequence.preparing())
             m_heldTitle = title;
         else
             emit TitleChange(title);
@@ -461,7 +459,6 @@ void WebBrowser::commitDocument(bool topLevel, const QString &url, bool announce
         m_page->documentReplaced();
         m_popups.documentReplaced();
         m_downloadRefusalSaid = false;
-        m_sequence.documentCommitted(url.startsWith(QLatin1String("about:blank")));
     }
     if (announce)
         emit NavigateComplete2(topLevel, url);
@@ -501,7 +498,8 @@ void WebBrowser::handleLoadFinished(bool reachedNoServer)
 {
     using Action = LoadSequence::Action;
     LoadSequence::LoadEnd end = m_sequence.loadFinished(m_loads.engineShowsBlank(), reachedNoServer);
-    for (Action action = end.next(); action != Action::None; action = end.next()) {
+    for (Action action = end.next(m_loads.engineShowsBlank()); action != Action::None;
+         action = end.next(m_loads.engineShowsBlank())) {
         switch (action) {
         case Action::LiftRestartNotice:
             if (m_restartNotice)
@@ -516,9 +514,6 @@ void WebBrowser::handleLoadFinished(bool reachedNoServer)
             break;
         case Action::RaiseDocumentComplete:
             emit DocumentComplete(true, LocationURL());
-            break;
-        case Action::DiscardAgain:
-            discard();
             break;
         default:
             m_loads.perform(action);

@@ -170,7 +170,6 @@ private:
     RestartNotice *m_restartNotice = nullptr;
     PopupBar *m_popupBar = nullptr;
     PageRetry *m_retry;
-    bool m_loadUnderWay = false;
     std::optional<QString> m_heldTitle;
     int m_pageId;
     QList<RequestWatch *> m_requestWatches;
