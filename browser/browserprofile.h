@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/downloadgate.h"
+#include "browser/openpopups.h"
 #include "browser/profilefolder.h"
 
 #include <QObject>
@@ -28,12 +29,15 @@ public:
     const QString &folderName() const { return m_folder.name; }
     NavigationBridge *bridge() const { return m_bridge; }
     ProgramDownloads &programDownloads() { return m_programDownloads; }
+    // The popups of every page.
+    OpenPopups &openPopups() { return m_openPopups; }
 
 private:
     ProfileFolder m_folder;
     QWebEngineProfile *m_profile;
     NavigationBridge *m_bridge;
     ProgramDownloads m_programDownloads;
+    OpenPopups m_openPopups;
     // False once the start found the profile folder unwritable (and said so).
     bool m_storageWritable = true;
 };

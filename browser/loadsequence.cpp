@@ -94,18 +94,18 @@ LoadSequence::LoadEnd::LoadEnd(LoadSequence &sequence, Step first, Action answer
 {
 }
 
-LoadSequence::Action LoadSequence::LoadEnd::next()
+LoadSequence::Action LoadSequence::LoadEnd::next(bool engineShowsBlank)
 {
     while (m_step != Step::Done) {
         const Step step = std::exchange(m_step, Step(int(m_step) + 1));
-        if (const Action action = take(step); action != Action::None)
+        if (const Action action = take(step, engineShowsBlank); action != Action::None)
             return action;
     }
     return Action::None;
 }
 
 // A step with nothing to do gives None and is passed over.
-LoadSequence::Action LoadSequence::LoadEnd::take(Step step)
+LoadSequence::Action LoadSequence::LoadEnd::take(Step step, bool engineShowsBlank)
 {
     LoadSequence &s = m_sequence;
     switch (step) {
@@ -119,6 +119,7 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step)
         // pages) still complete their navigation.
         if (s.m_committedSinceStart)
             return Action::None;
+        s.documentCommitted(s.blankStandsIn() || engineShowsBlank);
         return m_reachedNoServer ? Action::CommitQuietly : Action::CommitDocument;
     case Step::DownloadComplete:
         s.m_busy = false;
@@ -138,7 +139,7 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step)
             return s.m_requestWaits ? Action::LoadWaitingAfterScripts : Action::None;
         return m_reloadAfresh && !s.m_busy ? Action::ReloadBypassingCache : Action::None;
     case Step::Discard:
-        return s.m_discardWhenLoaded ? Action::DiscardAgain : Action::None;
+        return s.m_discardWhenLoaded ? s.discard(engineShowsBlank) : Action::None;
     case Step::Done:
         break;
     }

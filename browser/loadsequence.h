@@ -58,17 +58,18 @@ public:
         CommitQuietly,         // the same without NavigateComplete2: the window shows its failure page
         RaiseDownloadComplete, // raise DownloadComplete
         RaiseDocumentComplete, // raise DocumentComplete for the top page
-        DiscardAgain,          // the page discarded while it loaded has loaded: discard it
     };
 
     // A load's end, one step at a time: the control carries out each step
     // next() gives before it asks for the next, as the handlers of the
     // events it raises may navigate, and what they did decides what follows.
-    // None: nothing is left.
+    // `engineShowsBlank`: the engine's page is a blank one now. None: nothing
+    // is left. A page discarded while it loaded is discarded here, with
+    // DiscardPage, once nothing keeps it.
     class LoadEnd
     {
     public:
-        Action next();
+        Action next(bool engineShowsBlank);
 
     private:
         friend class LoadSequence;
@@ -76,7 +77,7 @@ public:
         // the program's, and asks for this one action alone.
         enum class Step { Answer, Lift, Commit, DownloadComplete, DocumentComplete, FollowUp, Discard, Done };
         LoadEnd(LoadSequence &sequence, Step first, Action answer, bool reachedNoServer);
-        Action take(Step step);
+        Action take(Step step, bool engineShowsBlank);
 
         LoadSequence &m_sequence;
         Step m_step;
@@ -115,7 +116,6 @@ public:
 
     // The engine's reports.
     bool loadStarted();
-    void documentCommitted(bool blank);
     // `reachedNoServer`: the window shows the program's failure page, so no
     // document of the page's completes.
     [[nodiscard]] LoadEnd loadFinished(bool engineShowsBlank, bool reachedNoServer = false);
@@ -124,6 +124,7 @@ public:
     Action rendererGone(bool crashed);
 
 private:
+    void documentCommitted(bool blank);
     Action preparationEnded();
     Action takeWaiting();
 

@@ -2,7 +2,6 @@
 #include "browser/popupgate.h"
 
 #include "browser/addresspolicy.h"
-#include "browser/popupwindow.h"
 #include "platform/programlog.h"
 
 #include <QDebug>
@@ -32,11 +31,11 @@ bool PopupGate::takeProgramWindow(const QUrl &url, qint64 nowMs)
     return true;
 }
 
-PopupVerdict PopupGate::ask(bool userInitiated, const QUrl &url, const QString &opener, qint64 nowMs)
+PopupVerdict PopupGate::ask(bool userInitiated, const QUrl &url, const QString &opener, qint64 nowMs, int popupsOpen,
+                            bool programWindowOpen)
 {
     const bool programAsked = takeProgramWindow(url, nowMs);
-    const PopupVerdict verdict = popupVerdict(userInitiated, programAsked, PopupWindow::openCount(),
-                                              PopupWindow::oldestProgramWindow() != nullptr);
+    const PopupVerdict verdict = popupVerdict(userInitiated, programAsked, popupsOpen, programWindowOpen);
     switch (verdict) {
     case PopupVerdict::RefuseNoClick:
         // Once a document: a page may try in a loop.

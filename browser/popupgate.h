@@ -28,8 +28,11 @@ class PopupGate
 public:
     // The program's script is about to open `url` from the page.
     void programOpens(const QUrl &url, qint64 nowMs);
-    // The page at `opener` asks for a window at `url`.
-    PopupVerdict ask(bool userInitiated, const QUrl &url, const QString &opener, qint64 nowMs);
+    // The page at `opener` asks for a window at `url`, while `popupsOpen`
+    // popups are open, one the program opened among them when
+    // `programWindowOpen`.
+    PopupVerdict ask(bool userInitiated, const QUrl &url, const QString &opener, qint64 nowMs, int popupsOpen,
+                     bool programWindowOpen);
     // A new document in the page.
     void documentReplaced() { m_refusalSaid = false; }
 

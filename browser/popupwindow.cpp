@@ -1,6 +1,7 @@
 #include "browser/popupwindow.h"
 
 #include "browser/browserpage.h"
+#include "browser/openpopups.h"
 #include "browser/pagedialogs.h"
 
 #include <QCloseEvent>
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr QSize kDefaultSize(1024, 768);
-// Oldest first.
-QList<PopupWindow *> popupsOpen;
 
 } // namespace
 
@@ -32,10 +31,11 @@ QRect placePopup(const QRect &requested, const QRect &available)
     return placed;
 }
 
-PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested, bool byProgram)
-    : QWidget(opener, Qt::Window), m_page(page), m_requested(requested), m_byProgram(byProgram)
+PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested, bool byProgram,
+                         OpenPopups &open)
+    : QWidget(opener, Qt::Window), m_page(page), m_open(open), m_requested(requested)
 {
-    popupsOpen.append(this);
+    m_open.opened(this, byProgram);
     // How the log names the window.
     setObjectName(QStringLiteral("popup window"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,19 +53,7 @@ PopupWindow::PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, c
 
 PopupWindow::~PopupWindow()
 {
-    popupsOpen.removeOne(this);
-}
-
-int PopupWindow::openCount()
-{
-    return int(popupsOpen.size());
-}
-
-PopupWindow *PopupWindow::oldestProgramWindow()
-{
-    const auto found = std::find_if(popupsOpen.begin(), popupsOpen.end(),
-                                    [](const PopupWindow *popup) { return popup->m_byProgram; });
-    return found == popupsOpen.end() ? nullptr : *found;
+    m_open.closed(this);
 }
 
 // The window's frame counts as part of it: its page goes inside the area the

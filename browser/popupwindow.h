@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BrowserPage;
+class OpenPopups;
 
 // Where a popup's page goes: the size asked for (a default one when none
 // was), no larger than the screen's free area, at the place asked for moved
@@ -17,13 +18,10 @@ class PopupWindow : public QWidget
 {
 public:
     // `byProgram`: the program opened it through the page, for the player.
-    PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested, bool byProgram);
+    // It is one of `open` while it exists.
+    PopupWindow(QWidget *opener, QWidget *browser, BrowserPage *page, const QRect &requested, bool byProgram,
+                OpenPopups &open);
     ~PopupWindow() override;
-
-    // The popups open in the program.
-    static int openCount();
-    // The one the program opened first of those still open, if any.
-    static PopupWindow *oldestProgramWindow();
 
 protected:
     void moveEvent(QMoveEvent *event) override;
@@ -33,7 +31,7 @@ private:
     void place(const QRect &requested);
 
     BrowserPage *m_page;
+    OpenPopups &m_open;
     QRect m_requested;
-    bool m_byProgram;
     bool m_placedInFrame = false;
 };

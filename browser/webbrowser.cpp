@@ -58,12 +58,10 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-            m_loadUnderWay = true;
             m_retry->loadStarted();
             handleLoadStarted();
             return;
         }
-        m_loadUnderWay = false;
         m_navigations.topLevelSettled();
         m_retry->loadEnded(info, m_page->sentForm());
         const bool reachedNoServer = m_retry->showsFailure();
@@ -73,9 +71,9 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
     });
     // The engine's error page gives its title before its load is known to
     // have failed: a title that comes during a load waits for the load's end,
-    // and goes when the load found no server.
+    // and goes when the load found no server. A prepared page's comes at its end too.
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
-        if (m_loadUnderWay)
+        if (m_sequence.busy() || m_sequence.preparing())
             m_heldTitle = title;
         else
             emit TitleChange(title);
@@ -327,7 +325,7 @@ bool WebBrowser::acceptsNavigation(const QUrl &url, int type, bool isMainFrame)
 
 QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const QRect &geometry)
 {
-    const PopupVerdict verdict = m_popups.ask(userInitiated, url, LocationURL(), QDateTime::currentMSecsSinceEpoch());
+    const PopupVerdict verdict = askForPopup(userInitiated, url);
     switch (verdict) {
     case PopupVerdict::RefuseNoClick:
         offerPopup(url);
@@ -335,7 +333,7 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const
     case PopupVerdict::RefuseTooMany:
         return nullptr;
     case PopupVerdict::ProgramWindowInPlaceOfOldest:
-        PopupWindow::oldestProgramWindow()->close();
+        m_profile.openPopups().oldestProgramWindow()->close();
         break;
     case PopupVerdict::Open:
     case PopupVerdict::OpenProgramWindow:
@@ -344,11 +342,18 @@ QWebEnginePage *WebBrowser::openPopup(bool userInitiated, const QUrl &url, const
     return makePopup(geometry, verdict != PopupVerdict::Open)->page();
 }
 
+PopupVerdict WebBrowser::askForPopup(bool userInitiated, const QUrl &url)
+{
+    const OpenPopups &open = m_profile.openPopups();
+    return m_popups.ask(userInitiated, url, LocationURL(), QDateTime::currentMSecsSinceEpoch(), open.count(),
+                        open.oldestProgramWindow() != nullptr);
+}
+
 WebBrowser *WebBrowser::makePopup(const QRect &geometry, bool byProgram)
 {
     auto *browser = new WebBrowser(m_profile);
     browser->forgetOpener();
-    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, byProgram);
+    auto *popup = new PopupWindow(window(), browser, browser->m_page, geometry, byProgram, m_profile.openPopups());
     popup->show();
     emit popupOpened(browser);
     return browser;
@@ -361,7 +366,7 @@ void WebBrowser::offerPopup(const QUrl &url)
         m_popupBar = new PopupBar(this);
         connect(m_popupBar, &PageBar::asked, this, [this](const QUrl &offered) {
             // The player's click on the bar stands for the click the page lacked.
-            if (m_popups.ask(true, offered, LocationURL(), QDateTime::currentMSecsSinceEpoch()) == PopupVerdict::Open)
+            if (askForPopup(true, offered) == PopupVerdict::Open)
                 makePopup(QRect(), false)->Navigate(offered.toString());
         });
     }
@@ -454,7 +459,6 @@ void WebBrowser::commitDocument(bool topLevel, const QString &url, bool announce
         m_page->documentReplaced();
         m_popups.documentReplaced();
         m_downloadRefusalSaid = false;
-        m_sequence.documentCommitted(url.startsWith(QLatin1String("about:blank")));
     }
     if (announce)
         emit NavigateComplete2(topLevel, url);
@@ -494,7 +498,8 @@ void WebBrowser::handleLoadFinished(bool reachedNoServer)
 {
     using Action = LoadSequence::Action;
     LoadSequence::LoadEnd end = m_sequence.loadFinished(m_loads.engineShowsBlank(), reachedNoServer);
-    for (Action action = end.next(); action != Action::None; action = end.next()) {
+    for (Action action = end.next(m_loads.engineShowsBlank()); action != Action::None;
+         action = end.next(m_loads.engineShowsBlank())) {
         switch (action) {
         case Action::LiftRestartNotice:
             if (m_restartNotice)
@@ -509,9 +514,6 @@ void WebBrowser::handleLoadFinished(bool reachedNoServer)
             break;
         case Action::RaiseDocumentComplete:
             emit DocumentComplete(true, LocationURL());
-            break;
-        case Action::DiscardAgain:
-            discard();
             break;
         default:
             m_loads.perform(action);

@@ -142,6 +142,7 @@ private:
     // Whether `step` waits for the event loop: the engine awaits the handlers' answer.
     bool deferredWhileJudging(const std::function<void()> &step);
     QWebEnginePage *openPopup(bool userInitiated, const QUrl &url, const QRect &geometry);
+    PopupVerdict askForPopup(bool userInitiated, const QUrl &url);
     WebBrowser *makePopup(const QRect &geometry, bool byProgram);
     void offerPopup(const QUrl &url);
     void takeDownload(QWebEngineDownloadRequest *download);
@@ -169,7 +170,6 @@ private:
     RestartNotice *m_restartNotice = nullptr;
     PopupBar *m_popupBar = nullptr;
     PageRetry *m_retry;
-    bool m_loadUnderWay = false;
     std::optional<QString> m_heldTitle;
     int m_pageId;
     QList<RequestWatch *> m_requestWatches;

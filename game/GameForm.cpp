@@ -10,11 +10,11 @@
 #include "game/gamecommands.h"
 #include "game/gamenotice.h"
 #include "game/gametray.h"
-#include "game/messagehook.h"
 #include "game/pagechoices.h"
 #include "game/screenshot.h"
 #include "game/startrules.h"
 #include "platform/fpcontrol.h"
+#include "platform/messagehook.h"
 #include "platform/workarea.h"
 
 #include <QAction>

@@ -44,8 +44,6 @@ QString actionName(Action action)
         return "downloadComplete";
     case Action::RaiseDocumentComplete:
         return "documentComplete";
-    case Action::DiscardAgain:
-        return "discardAgain";
     }
     return "?";
 }
@@ -72,9 +70,9 @@ QString stateName(State state)
 }
 
 // Feeds one event and returns the answers. A load's end ("finished", or
-// "noServer" for one that found no server) answers with its steps, each
-// carried out as the control does; "finished>step:event" feeds `event` as a
-// handler would while `step` is carried out, its answers in brackets.
+// "noServer" for one that found no server) answers with its steps;
+// "finished>step:event" feeds `event` as a handler would while `step` is
+// carried out, its answers in brackets.
 QString feed(LoadSequence &sequence, const QString &event)
 {
     const QString own = event.section('>', 0, 0);
@@ -106,10 +104,6 @@ QString feed(LoadSequence &sequence, const QString &event)
     }
     if (name == "started")
         return sequence.loadStarted() ? "begin" : "-";
-    if (name == "committed") {
-        sequence.documentCommitted(blank);
-        return "-";
-    }
     if (name == "scriptsRan")
         return actionName(sequence.scriptsRan());
     if (name == "crashed" || name == "ended")
@@ -117,12 +111,8 @@ QString feed(LoadSequence &sequence, const QString &event)
     if (name == "finished" || name == "noServer") {
         LoadSequence::LoadEnd end = sequence.loadFinished(blank, name == "noServer");
         QStringList steps;
-        for (Action action = end.next(); action != Action::None; action = end.next()) {
+        for (Action action = end.next(blank); action != Action::None; action = end.next(blank)) {
             QString step = actionName(action);
-            if (action == Action::CommitDocument || action == Action::CommitQuietly)
-                sequence.documentCommitted(blank);
-            if (action == Action::DiscardAgain)
-                step += "(" + actionName(sequence.discard(blank)) + ")";
             if (step == handlerStep)
                 step += "(" + feed(sequence, handlerEvent) + ")";
             steps << step;
@@ -154,18 +144,19 @@ private slots:
         QTest::addColumn<bool>("blankStandsIn");
 
         QTest::newRow("nothing yet") << QStringList{} << QStringList{} << "Empty" << 0 << false << false;
-        QTest::newRow("a page loads") << QStringList{"page", "started", "committed", "finished"}
-                                      << QStringList{"load", "begin", "-", "lift+downloadComplete+documentComplete"}
+        QTest::newRow("a page loads") << QStringList{"page", "started", "finished"}
+                                      << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete"}
                                       << "Page" << 4 << false << false;
-        QTest::newRow("an error page completes without a committed document")
-            << QStringList{"page", "started", "finished"}
-            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete"} << "Page" << 4 << false
-            << false;
+        QTest::newRow("a second end of the same load commits nothing")
+            << QStringList{"page", "started", "finished", "finished"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete",
+                           "lift+downloadComplete+documentComplete"}
+            << "Page" << 4 << false << false;
         QTest::newRow("a load that found no server completes no document")
             << QStringList{"page", "started", "noServer"}
             << QStringList{"load", "begin", "lift+commitQuietly+downloadComplete"} << "Page" << 4 << false << false;
-        QTest::newRow("while loading") << QStringList{"page", "started", "committed"}
-                                       << QStringList{"load", "begin", "-"} << "Page" << 3 << true << false;
+        QTest::newRow("while loading") << QStringList{"page", "started"} << QStringList{"load", "begin"} << "Page" << 1
+                                       << true << false;
 
         // A control out of sight for its first page.
         QTest::newRow("lazy blank page") << QStringList{"lazy", "blank"} << QStringList{"-", "completeBlankLater"}
@@ -179,8 +170,8 @@ private slots:
             << QStringList{"-", "completeBlankLater", "begin", "lift+commit+downloadComplete+documentComplete", "load"}
             << "Page" << 4 << false << false;
         QTest::newRow("without the lazy flag the blank page loads on the engine")
-            << QStringList{"blank", "started", "committed@blank", "finished@blank"}
-            << QStringList{"load", "begin", "-", "lift+downloadComplete+documentComplete"} << "Page" << 4 << false
+            << QStringList{"blank", "started", "finished@blank"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete"} << "Page" << 4 << false
             << false;
         QTest::newRow("only a lazy blank page can be prepared")
             << QStringList{"page", "prepare"} << QStringList{"load", "-"} << "Page" << 0 << false << false;
@@ -227,18 +218,14 @@ private slots:
             << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete", "load"} << "LoadingBlank"
             << 4 << false << false;
         QTest::newRow("an address waits for the requested blank page")
-            << QStringList{"blank", "page", "started", "committed@blank", "finished@blank", "scriptsRan"}
-            << QStringList{"load",
-                           "hold",
-                           "begin",
-                           "-",
-                           "lift+downloadComplete+documentComplete+loadWaitingAfterScripts",
-                           "loadWaiting"}
+            << QStringList{"blank", "page", "started", "finished@blank", "scriptsRan"}
+            << QStringList{"load", "hold", "begin",
+                           "lift+commit+downloadComplete+documentComplete+loadWaitingAfterScripts", "loadWaiting"}
             << "Page" << 4 << false << false;
         QTest::newRow("a handler's load goes ahead of the waiting one")
-            << QStringList{"blank", "page", "started", "committed@blank", "finished@blank>downloadComplete:post"}
-            << QStringList{"load", "hold", "begin", "-", "lift+downloadComplete(load)+documentComplete"} << "Page" << 4
-            << false << false;
+            << QStringList{"blank", "page", "started", "finished@blank>downloadComplete:post"}
+            << QStringList{"load", "hold", "begin", "lift+commit+downloadComplete(load)+documentComplete"} << "Page"
+            << 4 << false << false;
         QTest::newRow("another blank page replaces the one on its way")
             << QStringList{"blank", "blank"} << QStringList{"load", "load"} << "LoadingBlank" << 0 << false << false;
         QTest::newRow("a blank page completing with nothing waiting")
@@ -262,8 +249,8 @@ private slots:
 
         // Every file from its server again: a reload past the caches.
         QTest::newRow("afresh: the request, then its reload")
-            << QStringList{"afresh", "started", "committed", "finished"}
-            << QStringList{"load", "begin", "-", "lift+downloadComplete+documentComplete+reloadBypassingCache"}
+            << QStringList{"afresh", "started", "finished"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete+reloadBypassingCache"}
             << "Page" << 4 << false << false;
         QTest::newRow("afresh once only")
             << QStringList{"afresh", "started", "finished", "started", "finished"}
@@ -282,23 +269,16 @@ private slots:
             << false << false;
         QTest::newRow("a loading page is discarded once loaded")
             << QStringList{"page", "started", "discard", "finished"}
-            << QStringList{"load", "begin", "-", "lift+commit+downloadComplete+documentComplete+discardAgain(discard)"}
-            << "Page" << 4 << false << false;
+            << QStringList{"load", "begin", "-", "lift+commit+downloadComplete+documentComplete+discard"} << "Page" << 4
+            << false << false;
         QTest::newRow("a blank page not begun is discarded once loaded")
-            << QStringList{"page",    "started", "finished",        "blank",
-                           "discard", "started", "committed@blank", "finished@blank"}
-            << QStringList{"load",
-                           "begin",
-                           "lift+commit+downloadComplete+documentComplete",
-                           "load",
-                           "-",
-                           "begin",
-                           "-",
-                           "lift+downloadComplete+documentComplete+discardAgain(discard)"}
+            << QStringList{"page", "started", "finished", "blank", "discard", "started", "finished@blank"}
+            << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete",        "load",
+                           "-",    "begin", "lift+commit+downloadComplete+documentComplete+discard"}
             << "Page" << 4 << false << false;
         QTest::newRow("a page loaded for discarding waits for the blank page a handler asks for")
             << QStringList{"page", "started", "discard", "finished>documentComplete:blank"}
-            << QStringList{"load", "begin", "-", "lift+commit+downloadComplete+documentComplete(load)+discardAgain(-)"}
+            << QStringList{"load", "begin", "-", "lift+commit+downloadComplete+documentComplete(load)"}
             << "LoadingBlank" << 4 << false << false;
         QTest::newRow("a blank page the engine shows is discarded at once")
             << QStringList{"blank", "discard@blank"} << QStringList{"load", "discard"} << "LoadingBlank" << 0 << false
@@ -306,8 +286,8 @@ private slots:
 
         // The page process ends.
         QTest::newRow("a crashed page is revived")
-            << QStringList{"page", "started", "committed", "crashed"} << QStringList{"load", "begin", "-", "revive"}
-            << "Page" << 3 << false << false;
+            << QStringList{"page", "started", "crashed"} << QStringList{"load", "begin", "revive"} << "Page" << 1
+            << false << false;
         QTest::newRow("a page process ended on purpose is left")
             << QStringList{"page", "started", "ended"} << QStringList{"load", "begin", "-"} << "Page" << 1 << true
             << false;

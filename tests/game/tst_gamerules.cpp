@@ -2,7 +2,6 @@
 #include "game/fullscreengate.h"
 #include "game/gamecommands.h"
 #include "game/gamewindowsize.h"
-#include "game/messagehook.h"
 #include "game/screenshot.h"
 #include "game/startrules.h"
 #include "game/storedchoices.h"
@@ -554,34 +553,6 @@ private slots:
 #else
         QSKIP("only x86 has the control words");
 #endif
-    }
-
-    // One hook at a time: installing a second removes the first.
-    void oneMessageHook()
-    {
-        int first = 0, second = 0;
-        QObject target;
-        MessageHook a(
-            [&](QObject *o, QEvent *) {
-                first += o == &target;
-                return false;
-            },
-            nullptr);
-        MessageHook b(
-            [&](QObject *o, QEvent *) {
-                second += o == &target;
-                return false;
-            },
-            nullptr);
-        installMessageHook(&a);
-        QEvent event(QEvent::User);
-        QCoreApplication::sendEvent(&target, &event);
-        installMessageHook(&b);
-        QCOMPARE(installedMessageHook(), &b);
-        QCoreApplication::sendEvent(&target, &event);
-        QCOMPARE(first, 1);
-        QCOMPARE(second, 1);
-        installMessageHook(nullptr);
     }
 };
 

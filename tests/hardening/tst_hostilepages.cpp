@@ -551,7 +551,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(warned("without the player's click"), 15000);
         QTest::qWait(3000);
         QCOMPARE(opened, 0);
-        QCOMPARE(PopupWindow::openCount(), 0);
+        QCOMPARE(TestProfile().openPopups().count(), 0);
     }
 
     // A recharge button whose page opens its window only after a slow order

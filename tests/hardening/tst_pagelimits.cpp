@@ -120,7 +120,7 @@ private slots:
                                       10000);
         // One closed leaves room for the next.
         ShownWindows<PopupWindow>().first()->close();
-        QTRY_COMPARE(PopupWindow::openCount(), 3);
+        QTRY_COMPARE(TestProfile().openPopups().count(), 3);
         s.click();
         QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 5, 20000);
         for (PopupWindow *popup : ShownWindows<PopupWindow>())

@@ -85,7 +85,7 @@ private slots:
             l.click(LinkColumn::RechargeLink);
             QTRY_COMPARE_WITH_TIMEOUT(l.popups.size(), click, 15000);
             QTRY_COMPARE_WITH_TIMEOUT(l.popups.last()->page()->requestedUrl(), link, 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(PopupWindow::openCount() <= kMostPopups, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(TestProfile().openPopups().count() <= kMostPopups, 15000);
         }
     }
 

@@ -1,4 +1,5 @@
-#include "game/messagehook.h"
+// The application's message hook, shared by both windows.
+#include "platform/messagehook.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,3 +1,4 @@
+// The application's message hook, shared by both windows.
 #pragma once
 
 #include <QObject>
