@@ -5,6 +5,7 @@
 #include "channels/channeltable.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
+#include "controls/housenotice.h"
 #include "controls/skinparts.h"
 #include "game/messagehook.h"
 #include "launcher/desktopshortcut.h"
@@ -39,7 +40,7 @@ bool LoadingNoticePending = true;
 
 namespace {
 
-const QString kBackgroundScript = QStringLiteral("document.body.style.backgroundColor='#0e0905';");
+const QString kBackgroundScript = QStringLiteral("document.body.style.backgroundColor='%1';").arg(kHouseBackground);
 
 // Written into the first blank page while the login page loads.
 const QString kLoadingNotice[] = {
