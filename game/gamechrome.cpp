@@ -119,7 +119,7 @@ TitleBarParts buildTitleBar(QWidget *bar)
 
 GameChrome::GameChrome(QWidget *window, QWidget *titleBar, const TitleBarParts &parts, const GameWindowSize &size)
     : QObject(window), m_window(window), m_titleBar(titleBar), m_picture(parts.picture), m_logoPanel(parts.logoPanel),
-      m_title(parts.title), m_fullTitle(parts.title->text()), m_size(size)
+      m_title(parts.title), m_fullTitle(parts.title->text()), m_size(size), m_notice(new GameNotice(window))
 {
     // The frame shows the resize cursors.
     m_window->setMouseTracking(true);
@@ -152,7 +152,6 @@ void GameChrome::fitTitle()
 void GameChrome::followFullScreen(QWebEnginePage *page)
 {
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    m_notice = new GameNotice(m_window);
     connect(page, &QWebEnginePage::fullScreenRequested, this, &GameChrome::handleFullScreenRequest);
 }
 
