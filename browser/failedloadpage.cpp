@@ -1,6 +1,8 @@
 // The program's own page over a window whose page found no server.
 #include "browser/failedloadpage.h"
 
+#include "controls/housenotice.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,11 +13,11 @@ FailedLoadPage::FailedLoadPage(QWidget *browser)
       m_retry(new QPushButton(QStringLiteral("重试"), this))
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("FailedLoadPage{background:#0e0905;}"
-                                 "QLabel{color:#cccccc;font-size:16px;}"
-                                 "QPushButton{color:#f0e6d2;background:#5a3a1a;border:1px solid #a07840;"
-                                 "padding:6px 28px;font-size:15px;}"
-                                 "QPushButton:hover{background:#70491f;}"));
+    setStyleSheet(QStringLiteral("FailedLoadPage{background:%1;}").arg(kHouseBackground)
+                  + QStringLiteral("QLabel{color:#cccccc;font-size:16px;}"
+                                   "QPushButton{color:#f0e6d2;background:#5a3a1a;border:1px solid #a07840;"
+                                   "padding:6px 28px;font-size:15px;}"
+                                   "QPushButton:hover{background:#70491f;}"));
     m_sentence->setAlignment(Qt::AlignCenter);
     m_sentence->setWordWrap(true);
     m_next->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 #include "browser/pagebar.h"
 
 #include "browser/addresspolicy.h"
+#include "controls/housenotice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,10 +14,10 @@ PageBar::PageBar(QWidget *browser, const QString &refused, const QString &button
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("pageBar"));
-    setStyleSheet(QStringLiteral("#pageBar{background:#0e0905;border-top:1px solid #3a2e22;}"
-                                 "QLabel{color:#cccccc;font-size:13px;}"
-                                 "QPushButton{color:#f0e6d2;background:#3a2e22;border:1px solid #6b5a44;"
-                                 "padding:2px 14px;font-size:13px;}"));
+    setStyleSheet(QStringLiteral("#pageBar{background:%1;border-top:1px solid #3a2e22;}").arg(kHouseBackground)
+                  + QStringLiteral("QLabel{color:#cccccc;font-size:13px;}"
+                                   "QPushButton{color:#f0e6d2;background:#3a2e22;border:1px solid #6b5a44;"
+                                   "padding:2px 14px;font-size:13px;}"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 2, 8, 2);
     layout->addWidget(m_text, 1);

@@ -5,10 +5,8 @@
 
 #include <QDebug>
 
-RestartNotice::RestartNotice(QWidget *browser) : QLabel(QStringLiteral("页面正在重新加载……"), browser)
+RestartNotice::RestartNotice(QWidget *browser) : HouseNotice(browser, QStringLiteral("color:#cccccc;font-size:16px;"))
 {
-    setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("background:#0e0905;color:#cccccc;font-size:16px;"));
 }
 
 void RestartNotice::cover(const QString &url, int status)
@@ -16,9 +14,7 @@ void RestartNotice::cover(const QString &url, int status)
     qWarning().noquote() << QStringLiteral("Veldmoor: the page process of %1 ended (status %2); reloading.")
                                 .arg(addressForLog(url))
                                 .arg(status);
-    setGeometry(parentWidget()->rect());
-    show();
-    raise();
+    popUp(QStringLiteral("页面正在重新加载……"));
 }
 
 void RestartNotice::lift(const QString &url)
@@ -27,4 +23,9 @@ void RestartNotice::lift(const QString &url)
         return;
     hide();
     qInfo().noquote() << QStringLiteral("Veldmoor: %1 is back after its page process ended.").arg(addressForLog(url));
+}
+
+void RestartNotice::place()
+{
+    setGeometry(parentWidget()->rect());
 }

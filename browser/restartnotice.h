@@ -1,11 +1,11 @@
 // The notice over a page whose process died, until the page is back.
 #pragma once
 
-#include <QLabel>
+#include "controls/housenotice.h"
 
 // Covers the browser control whose page's process ended while the page loads
 // again, so that a player is not left in front of a dead page.
-class RestartNotice : public QLabel
+class RestartNotice : public HouseNotice
 {
 public:
     explicit RestartNotice(QWidget *browser);
@@ -14,4 +14,7 @@ public:
     void cover(const QString &url, int status);
     // The page at `url` has loaded again.
     void lift(const QString &url);
+
+private:
+    void place() override;
 };

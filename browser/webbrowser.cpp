@@ -438,8 +438,6 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_view->setGeometry(rect());
-    if (m_restartNotice)
-        m_restartNotice->setGeometry(rect());
     m_retry->fitToBrowser();
     if (m_popupBar)
         m_popupBar->fitToBrowser();

@@ -54,7 +54,7 @@ TForm2::TForm2(BrowserProfile &profile, QWidget *parent) : QWidget(parent, Qt::W
     layout->setSpacing(0);
 
     Panel1 = makePanel(this, kTitleBarColour);
-    Panel1->setFixedHeight(30);
+    Panel1->setFixedHeight(kTitleBarHeight);
     layout->addWidget(Panel1);
     Panel2 = makePanel(this, QApplication::palette().color(QPalette::ToolTipText));
     layout->addWidget(Panel2, 1);
@@ -179,7 +179,7 @@ void TForm2::SetWindowSize(int mode)
         setGeometry(onScreen(sizing.geometry));
     GraphicControl12->setVisible(!m_size.Maximized());
     GraphicControl15->setVisible(m_size.Maximized());
-    WebBrowser1->resize(Panel2->width() + 6, Panel2->height() + 6);
+    WebBrowser1->resize(overhangingPanel(Panel2->size()).size());
 }
 
 QRect TForm2::onScreen(const QRect &geometry) const
@@ -189,7 +189,7 @@ QRect TForm2::onScreen(const QRect &geometry) const
 
 void TForm2::FitBrowserToPanel()
 {
-    WebBrowser1->setGeometry(-3, -3, Panel2->width() + 6, Panel2->height() + 6);
+    WebBrowser1->setGeometry(overhangingPanel(Panel2->size()));
 }
 
 // The application-wide hook calls into this window, so it goes before the

@@ -1,27 +1,31 @@
 #include "game/framehittest.h"
 
+#include "game/windowsizes.h"
+
 FrameHit hitTestFrame(int x, int y, const QRect &window, bool maximized)
 {
     const int l = window.x(), t = window.y(), w = window.width(), h = window.height();
-    const bool right = x >= l + w - 2;
-    const bool bottom = y >= t + h - 2;
+    const bool right = x >= l + w - kFrameWidth;
+    const bool bottom = y >= t + h - kFrameWidth;
+    const bool left = x <= l + kFrameWidth;
+    const bool top = y <= t + kFrameWidth;
     if (right && bottom)
         return FrameHit::BottomRight;
-    if (x <= l + 2 && bottom)
+    if (left && bottom)
         return FrameHit::BottomLeft;
-    if (x <= l + 2 && y <= t + 2)
+    if (left && top)
         return FrameHit::TopLeft;
-    if (right && y <= t + 2)
+    if (right && top)
         return FrameHit::TopRight;
     if (right)
         return FrameHit::Right;
     if (bottom)
         return FrameHit::Bottom;
-    if (l <= x && x <= l + 2)
+    if (l <= x && left)
         return FrameHit::Left;
-    if (t < y && y <= t + 2)
+    if (t < y && top)
         return FrameHit::Top;
-    if (l <= x && x <= l + w && t <= y && y <= t + 30 && !maximized)
+    if (l <= x && x <= l + w && t <= y && y <= t + kTitleBarHeight && !maximized)
         return FrameHit::Caption;
     return FrameHit::None;
 }

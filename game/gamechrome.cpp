@@ -33,32 +33,6 @@ std::uint32_t tickCount()
     return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-Qt::Edges edgesOf(FrameHit hit)
-{
-    switch (hit) {
-    case FrameHit::Left:
-        return Qt::LeftEdge;
-    case FrameHit::Right:
-        return Qt::RightEdge;
-    case FrameHit::Top:
-        return Qt::TopEdge;
-    case FrameHit::Bottom:
-        return Qt::BottomEdge;
-    case FrameHit::TopLeft:
-        return Qt::TopEdge | Qt::LeftEdge;
-    case FrameHit::TopRight:
-        return Qt::TopEdge | Qt::RightEdge;
-    case FrameHit::BottomLeft:
-        return Qt::BottomEdge | Qt::LeftEdge;
-    case FrameHit::BottomRight:
-        return Qt::BottomEdge | Qt::RightEdge;
-    case FrameHit::Caption:
-    case FrameHit::None:
-        break;
-    }
-    return {};
-}
-
 Qt::CursorShape cursorOf(FrameHit hit)
 {
     switch (hit) {
@@ -89,7 +63,8 @@ bool isMouse(const QEvent *event)
 
 TGraphicControl1 *titleButton(QWidget *strip, const char *name, int left)
 {
-    return makeSkinButton(strip, QStringLiteral(":/game/") + QLatin1String(name), QRect(left, 0, 30, 30));
+    return makeSkinButton(strip, QStringLiteral(":/game/") + QLatin1String(name),
+                          QRect(left, 0, kTitleBarHeight, kTitleBarHeight));
 }
 
 } // namespace
@@ -115,7 +90,7 @@ TitleBarParts buildTitleBar(QWidget *bar)
     parts.picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     grid->addWidget(parts.picture, 0, 0, 1, 3);
     parts.buttonStrip = new QWidget(bar);
-    parts.buttonStrip->setFixedSize(kButtonStripWidth, 30);
+    parts.buttonStrip->setFixedSize(kButtonStripWidth, kTitleBarHeight);
     grid->addWidget(parts.buttonStrip, 0, 1);
 
     parts.menu = titleButton(parts.buttonStrip, "menu", 0);
@@ -126,11 +101,11 @@ TitleBarParts buildTitleBar(QWidget *bar)
 
     // The logo panel lies over the left end of the picture and does not drag.
     parts.logoPanel = new QWidget(bar);
-    parts.logoPanel->setGeometry(0, 0, kLogoPanelWidth, 30);
+    parts.logoPanel->setGeometry(0, 0, kLogoPanelWidth, kTitleBarHeight);
     parts.logoPanel->raise();
     parts.logo = new QLabel(parts.logoPanel);
     parts.logo->setPixmap(loadArtwork(QStringLiteral(":/game/logo.png")));
-    parts.logo->setGeometry(0, 0, 146, 30);
+    parts.logo->setGeometry(0, 0, 146, kTitleBarHeight);
     parts.title = new QLabel(QStringLiteral("   "), parts.logoPanel);
     // The page's title, shown as written: a title is no markup of ours.
     parts.title->setTextFormat(Qt::PlainText);

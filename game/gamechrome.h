@@ -103,5 +103,5 @@ private:
     bool m_dragArmed = false;
     QRect m_geometryBeforeFullScreen;
     FullScreenGate m_fullScreenGate;
-    GameNotice *m_notice = nullptr;
+    GameNotice *m_notice;
 };

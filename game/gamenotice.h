@@ -1,8 +1,7 @@
 // A short word to the player over the top of the game window, which goes by itself.
 #pragma once
 
-#include <QLabel>
-#include <QTimer>
+#include "controls/housenotice.h"
 
 // How long a notice stays.
 inline constexpr int kGameNoticeMs = 4000;
@@ -10,19 +9,12 @@ inline constexpr int kGameNoticeMs = 4000;
 // Lies over the top centre of its window for a while: how to leave full
 // screen as the window enters it, what a command of the game menu did. It
 // takes neither the keyboard nor the pointer: the game keeps both.
-class GameNotice : public QLabel
+class GameNotice : public HouseNotice
 {
     Q_OBJECT
 public:
     explicit GameNotice(QWidget *window);
 
-    void popUp(const QString &text);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void placeAtTop();
-
-    QTimer m_lifetime;
+    void place() override;
 };

@@ -1,6 +1,7 @@
 // The game window's size state: maximised or not, the work area it sizes itself in, and its frame.
 #pragma once
 
+#include "controls/windowframe.h"
 #include "game/windowsizes.h"
 
 #include <QMargins>
@@ -13,8 +14,7 @@ class GameWindowSize
 {
 public:
     // The frame around the title bar and the page: it is where the window resizes.
-    static constexpr int kFrameMargin = 2;
-    static QMargins frameMargins() { return {kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin}; }
+    static QMargins frameMargins() { return {kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth}; }
 
     // Sizes in `workArea` from now on, at the normal size's ratio and not maximised.
     void reset(const QRect &workArea);

@@ -12,6 +12,8 @@ enum SizeMode { SizeNormal = 0, SizeMax = 1, SizeToggle = 2 };
 // The normal size is this share of the work area.
 inline constexpr float kSizeRatio = 0.8f;
 inline const QSize kGameWindowMinimum(800, 600);
+// The title bar across the window's top: its pieces, and the band that drags the window.
+inline constexpr int kTitleBarHeight = 30;
 
 // length × ratio, formed in extended precision from the integer and the
 // single-precision factor, truncated toward zero.

@@ -5,6 +5,7 @@
 #include "channels/channeltable.h"
 #include "controls/MyImage.h"
 #include "controls/artwork.h"
+#include "controls/housenotice.h"
 #include "controls/skinparts.h"
 #include "launcher/desktopshortcut.h"
 #include "launcher/gamehandover.h"
@@ -39,7 +40,7 @@ bool LoadingNoticePending = true;
 
 namespace {
 
-const QString kBackgroundScript = QStringLiteral("document.body.style.backgroundColor='#0e0905';");
+const QString kBackgroundScript = QStringLiteral("document.body.style.backgroundColor='%1';").arg(kHouseBackground);
 
 // Written into the first blank page while the login page loads.
 const QString kLoadingNotice[] = {
@@ -49,22 +50,10 @@ const QString kLoadingNotice[] = {
 };
 
 const QRect kDesignedGeometry(360, 125, 1134, 691);
+// The black panel that frames the login page.
+const QRect kPagePanel(370, 195, 675, 360);
 
 const QString kDefaultTestAddress = QStringLiteral("http://127.0.0.1:8080/veldmoor/login.html");
-
-Qt::Edges edgesOf(LauncherHit hit)
-{
-    switch (hit) {
-    case LauncherHit::Right:
-        return Qt::RightEdge;
-    case LauncherHit::Bottom:
-        return Qt::BottomEdge;
-    case LauncherHit::BottomRight:
-        return Qt::RightEdge | Qt::BottomEdge;
-    default:
-        return {};
-    }
-}
 
 } // namespace
 
@@ -114,9 +103,11 @@ TForm1::TForm1(BrowserProfile &profile, std::int32_t channel, QWidget *parent)
     if (!windowSystemCutsShapes(QGuiApplication::platformName(), inWaylandSession()))
         setAttribute(Qt::WA_TranslucentBackground);
 
-    Panel1 = makePanel(this, Qt::black, at(370, 195, 675, 360));
+    Panel1 = makePanel(this, Qt::black, scaledRect(kPagePanel, m_scale));
     WebBrowser1 = new WebBrowser(profile, Panel1);
-    WebBrowser1->setGeometry(at(-2, -2, 681, 366));
+    // As designed, a pixel short of the overhang at the left and the top: completed
+    // pages move it left to overhang both sides alike (WebBrowser1DocumentComplete).
+    WebBrowser1->setGeometry(scaledRect(overhangingPanel(kPagePanel.size()).translated(1, 1), m_scale));
     // The login page drawn smaller with the rest: it lays itself out as designed.
     WebBrowser1->view()->setZoomFactor(m_scale);
     // Every navigation of the login page is named by the document that started it.
@@ -236,12 +227,12 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !windowHandle())
         return;
     const QPoint at = event->globalPosition().toPoint();
-    const LauncherHit hit = launcherHitTest(at.x(), at.y(), x(), y(), width(), height());
+    const FrameHit hit = launcherHitTest(at.x(), at.y(), x(), y(), width(), height());
     // A system move, which every manager follows: no double-click here that the lost release could cost.
-    if (hit == LauncherHit::Caption)
+    if (hit == FrameHit::Caption)
         windowHandle()->startSystemMove();
-    else if (hit != LauncherHit::Outside)
-        windowHandle()->startSystemResize(edgesOf(hit));
+    else if (const Qt::Edges edges = edgesOf(hit))
+        windowHandle()->startSystemResize(edges);
 }
 
 void TForm1::GraphicControl11Click()
@@ -320,8 +311,8 @@ void TForm1::WebBrowser1DocumentComplete()
     // The title usually comes before the load ends, when the title change
     // cannot hide them yet: a login page taller than the panel would keep them.
     HidePageScrollbars(WebBrowser1);
-    // Overhangs the black frame by three pixels on both sides.
-    WebBrowser1->move(scaledCoordinate(-3, m_scale), WebBrowser1->y());
+    // Overhangs the black frame alike on both sides.
+    WebBrowser1->move(scaledCoordinate(-kPageOverhang, m_scale), WebBrowser1->y());
     // Once the partner's page is up: a second page process starting while
     // the login page still loads (after the first blank page) slows it down.
     if (WebBrowser1->LocationURL() != QLatin1String("about:blank"))

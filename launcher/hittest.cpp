@@ -1,16 +1,16 @@
 #include "launcher/hittest.h"
 
-LauncherHit launcherHitTest(int x, int y, int left, int top, int width, int height)
+FrameHit launcherHitTest(int x, int y, int left, int top, int width, int height)
 {
-    const bool right = x >= left + width - 2;
-    const bool bottom = y >= top + height - 2;
+    const bool right = x >= left + width - kFrameWidth;
+    const bool bottom = y >= top + height - kFrameWidth;
     if (right && bottom)
-        return LauncherHit::BottomRight;
+        return FrameHit::BottomRight;
     if (right)
-        return LauncherHit::Right;
+        return FrameHit::Right;
     if (bottom)
-        return LauncherHit::Bottom;
+        return FrameHit::Bottom;
     if (left <= x && x <= left + width && top <= y && y <= top + height)
-        return LauncherHit::Caption;
-    return LauncherHit::Outside;
+        return FrameHit::Caption;
+    return FrameHit::None;
 }

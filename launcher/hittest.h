@@ -1,9 +1,11 @@
+// Which part of the launcher window a pointer is over.
 #pragma once
 
-// Where a pointer at screen position (x, y) lies on the launcher window whose
-// screen position is (left, top) and size width x height. The two rightmost
-// columns and the two bottom rows are sizing zones; the rest of the window,
-// its right and bottom edges included, drags the window like a caption bar.
-enum class LauncherHit { Outside, Caption, Right, Bottom, BottomRight };
+#include "controls/windowframe.h"
 
-LauncherHit launcherHitTest(int x, int y, int left, int top, int width, int height);
+// Where a pointer at screen position (x, y) lies on the launcher window whose
+// screen position is (left, top) and size width x height. The frame's width of
+// columns at the right and of rows at the bottom are sizing zones (Right,
+// Bottom, BottomRight); the rest of the window, its right and bottom edges
+// included, drags the window like a caption bar; None outside it.
+FrameHit launcherHitTest(int x, int y, int left, int top, int width, int height);

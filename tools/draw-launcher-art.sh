@@ -7,9 +7,13 @@
 # drawing under a 2x transform, with the text set twice as large.
 # Usage: tools/draw-launcher-art.sh
 set -euo pipefail
-out=$(cd "$(dirname "$0")/.." && pwd)/resources/launcher
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/resources/launcher
 mkdir -p "$out"
 
+# The program's own dark, as its notices show it.
+house=$(sed -n 's/.*kHouseBackground = QStringLiteral("\(#[0-9a-f]*\)");/\1/p' "$root/controls/housenotice.h")
+[ -n "$house" ]
 gold='#d4af37'
 label_font='Noto-Sans-CJK-SC-Bold'
 title_font='C059-Bold'
@@ -23,7 +27,7 @@ at() { echo "+$(($1 * k))+$(($2 * k))"; }
 # without anti-aliasing (every pixel either fully opaque or fully clear).
 background() {
     convert -size $((1115 * k))x$((691 * k)) xc:none \
-        \( -size $((1108 * k))x$((682 * k)) gradient:'#3a120b-#0e0905' \) -geometry +$((4 * k))+$((3 * k)) -composite \
+        \( -size $((1108 * k))x$((682 * k)) gradient:"#3a120b-$house" \) -geometry +$((4 * k))+$((3 * k)) -composite \
         \( -size $((1115 * k))x$((691 * k)) xc:black -fill white +antialias -draw "$scale roundrectangle 4,3 1111,684 34,34" \) \
         -alpha off -compose CopyOpacity -composite -compose Over \
         -fill none -stroke "$gold" -strokewidth 3 -draw "$scale roundrectangle 8,7 1107,680 30,30" \
@@ -47,7 +51,7 @@ background() {
 # text offset (pressed pictures sink by one pixel).
 button() {
     local file=$1 w=$2 h=$3 plate=$4 frame=$5 ink=$6 text=$7 font=$8 size=$9 shift=${10}
-    convert -size "$((w * k))x$((h * k))" xc:'#0e0905' \
+    convert -size "$((w * k))x$((h * k))" xc:"$house" \
         -fill "$plate" -stroke "$frame" -strokewidth 2 -draw "$scale roundrectangle 1,1 $((w - 2)),$((h - 2)) 6,6" \
         -fill none -stroke "$frame" -strokewidth 1 -draw "$scale roundrectangle 4,4 $((w - 5)),$((h - 5)) 4,4" \
         -stroke none -fill "$ink" -font "$font" -pointsize $((size * k)) -gravity center -annotate $(at "$shift" "$shift") "$text" \

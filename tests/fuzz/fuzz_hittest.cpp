@@ -32,10 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int width = length(in), height = length(in);
     const bool maximized = in.ConsumeBool();
 
-    const LauncherHit launcher = launcherHitTest(x, y, left, top, width, height);
-    FUZZ_CHECK(launcher >= LauncherHit::Outside && launcher <= LauncherHit::BottomRight);
+    const FrameHit launcher = launcherHitTest(x, y, left, top, width, height);
+    FUZZ_CHECK(launcher == FrameHit::None || launcher == FrameHit::Caption || launcher == FrameHit::Right
+               || launcher == FrameHit::Bottom || launcher == FrameHit::BottomRight);
     if (left <= x && x < left + width - 2 && top <= y && y < top + height - 2)
-        FUZZ_CHECK(launcher == LauncherHit::Caption);
+        FUZZ_CHECK(launcher == FrameHit::Caption);
 
     const FrameHit frame = hitTestFrame(x, y, QRect(left, top, width, height), maximized);
     switch (frame) {

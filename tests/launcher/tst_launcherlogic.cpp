@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-Q_DECLARE_METATYPE(LauncherHit)
+Q_DECLARE_METATYPE(FrameHit)
 Q_DECLARE_METATYPE(HandOverKind)
 Q_DECLARE_METATYPE(ClaimStep)
 Q_DECLARE_METATYPE(StartKind)
@@ -180,7 +180,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("pointer");
         QTest::addColumn<QPoint>("origin");
-        QTest::addColumn<LauncherHit>("hit");
+        QTest::addColumn<FrameHit>("hit");
         // For each window position: the same points relative to the window.
         const QList<QPair<const char *, QPoint>> origins = {
             {"primary", QPoint(360, 125)},
@@ -189,30 +189,30 @@ private slots:
             {"left and above", QPoint(-1134, -691)},
         };
         for (const auto &[name, o] : origins) {
-            auto row = [&](const char *what, QPoint rel, LauncherHit hit) {
+            auto row = [&](const char *what, QPoint rel, FrameHit hit) {
                 QTest::addRow("%s: %s", name, what) << o + rel << o << hit;
             };
-            row("top left corner", {0, 0}, LauncherHit::Caption);
-            row("middle", {500, 300}, LauncherHit::Caption);
-            row("last pixel", {1133, 690}, LauncherHit::BottomRight);
-            row("two columns in, two rows up", {1132, 689}, LauncherHit::BottomRight);
-            row("third column from the right", {1131, 300}, LauncherHit::Caption);
-            row("last column", {1133, 300}, LauncherHit::Right);
-            row("second last column", {1132, 0}, LauncherHit::Right);
-            row("last row", {500, 690}, LauncherHit::Bottom);
-            row("left edge, second last row", {0, 689}, LauncherHit::Bottom);
-            row("third row from the bottom", {500, 688}, LauncherHit::Caption);
-            row("left of the window", {-1, 300}, LauncherHit::Outside);
-            row("above the window", {500, -1}, LauncherHit::Outside);
-            row("right of the window", {1134, 300}, LauncherHit::Right);
-            row("below the window", {500, 691}, LauncherHit::Bottom);
+            row("top left corner", {0, 0}, FrameHit::Caption);
+            row("middle", {500, 300}, FrameHit::Caption);
+            row("last pixel", {1133, 690}, FrameHit::BottomRight);
+            row("two columns in, two rows up", {1132, 689}, FrameHit::BottomRight);
+            row("third column from the right", {1131, 300}, FrameHit::Caption);
+            row("last column", {1133, 300}, FrameHit::Right);
+            row("second last column", {1132, 0}, FrameHit::Right);
+            row("last row", {500, 690}, FrameHit::Bottom);
+            row("left edge, second last row", {0, 689}, FrameHit::Bottom);
+            row("third row from the bottom", {500, 688}, FrameHit::Caption);
+            row("left of the window", {-1, 300}, FrameHit::None);
+            row("above the window", {500, -1}, FrameHit::None);
+            row("right of the window", {1134, 300}, FrameHit::Right);
+            row("below the window", {500, 691}, FrameHit::Bottom);
         }
     }
     void hitTest()
     {
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, origin);
-        QFETCH(LauncherHit, hit);
+        QFETCH(FrameHit, hit);
         QCOMPARE(launcherHitTest(pointer.x(), pointer.y(), origin.x(), origin.y(), 1134, 691), hit);
     }
 
