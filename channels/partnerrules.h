@@ -38,7 +38,7 @@ struct PartnerRow {
 extern const std::span<const PartnerRow> PartnerRulesTable;
 
 // The rules of a channel; a channel without a row of its own has the defaults.
-// Looked up once where a channel's number comes in (the launcher's, a game
-// window started by number), and handed on from there: the launcher's
-// hand-over gives the game window its channel's rules with the game.
+// Looked up once where a channel's number comes in (the launcher), and
+// handed on from there as copies: the launcher's hand-over gives the game
+// window its channel's rules with the game.
 const PartnerRules &partnerRulesFor(std::int32_t channel);

@@ -199,49 +199,34 @@ TForm2::~TForm2()
     delete m_messageHook;
 }
 
-std::unique_ptr<RequestWatch> TForm2::startGame(const GameStartRequest &request)
+std::unique_ptr<RequestWatch> TForm2::StartGameWithRequest(std::int32_t channel, PartnerRules rules,
+                                                           const QString &address, int flags,
+                                                           const QByteArray &postData, const QString &headers)
 {
-    auto watch = WebBrowser1->watchRequests();
-    beginGame(request);
+    auto watch = takeOver(channel, rules, address);
+    Started = true;
+    WebBrowser1->Navigate(address, flags, QStringLiteral("_self"), postData, headers);
+    applyStartRules(StartKind::WithRequest, address);
     return watch;
 }
 
-void TForm2::beginGame(const GameStartRequest &request)
+std::unique_ptr<RequestWatch> TForm2::StartGameAtUrl(std::int32_t channel, PartnerRules rules, const QString &address)
 {
+    auto watch = takeOver(channel, rules, address);
+    WebBrowser1->Navigate(address);
+    Started = true;
+    applyStartRules(StartKind::AtUrl, address);
+    return watch;
+}
+
+std::unique_ptr<RequestWatch> TForm2::takeOver(std::int32_t channel, PartnerRules rules, const QString &address)
+{
+    auto watch = WebBrowser1->watchRequests();
     installMessageHook(m_messageHook);
-    Channel = request.channel;
-    m_rules = *request.rules;
-    m_choices->startAt(request.address);
-    if (request.kind == StartKind::WithRequest) {
-        Started = true;
-        WebBrowser1->Navigate(request.address, request.flags, QStringLiteral("_self"), request.postData,
-                              request.headers);
-    } else {
-        WebBrowser1->Navigate(request.address);
-        Started = true;
-    }
-    applyStartOptions(request.address);
-    if (m_rules.traditionalCaptions)
-        applyTraditionalCaptions();
-    if (hidesClearCacheItem(request.kind, m_rules))
-        N3->setVisible(false);
-}
-
-void TForm2::StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
-                                  const QString &headers)
-{
-    beginGame({.channel = channel,
-               .rules = &partnerRulesFor(channel),
-               .address = address,
-               .kind = StartKind::WithRequest,
-               .flags = flags,
-               .postData = postData,
-               .headers = headers});
-}
-
-void TForm2::StartGameAtUrl(std::int32_t channel, const QString &address)
-{
-    beginGame({.channel = channel, .rules = &partnerRulesFor(channel), .address = address});
+    Channel = channel;
+    m_rules = rules;
+    m_choices->startAt(address);
+    return watch;
 }
 
 void TForm2::prepareGamePage()
@@ -249,13 +234,17 @@ void TForm2::prepareGamePage()
     WebBrowser1->prepareEngine();
 }
 
-void TForm2::applyStartOptions(const QString &address)
+void TForm2::applyStartRules(StartKind kind, const QString &address)
 {
     const StartOptions options = addressOptions(m_rules, address);
     if (options.maximize)
         SetWindowSize(SizeMax);
     if (options.hideTitle)
         Label1->hide();
+    if (m_rules.traditionalCaptions)
+        applyTraditionalCaptions();
+    if (hidesClearCacheItem(kind, m_rules))
+        N3->setVisible(false);
 }
 
 void TForm2::applyTraditionalCaptions()

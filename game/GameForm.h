@@ -2,6 +2,7 @@
 
 #include "channels/partnerrules.h"
 #include "game/gamewindowsize.h"
+#include "game/startrules.h"
 #include "game/zoomsteps.h"
 
 #include <QByteArray>
@@ -23,7 +24,6 @@ class MessageHook;
 class BrowserProfile;
 class RequestWatch;
 class WebBrowser;
-struct GameStartRequest;
 
 // The game window: a frameless top-level window with its own title bar that
 // runs the game page once the launcher has handed the game over. Its chrome
@@ -37,13 +37,15 @@ public:
     explicit TForm2(BrowserProfile &profile, QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // The game's start, from the login page's hand-over. The returned watch,
-    // taken before the game's request can leave, hears of it going to the
-    // network; drop it once heard, as it costs while held.
-    [[nodiscard]] std::unique_ptr<RequestWatch> startGame(const GameStartRequest &request);
-    void StartGameWithRequest(std::int32_t channel, const QString &address, int flags, const QByteArray &postData,
-                              const QString &headers);
-    void StartGameAtUrl(std::int32_t channel, const QString &address);
+    // The game's start, from the login page's hand-over, with the channel's
+    // partner rules as looked up where its number came in: re-sending the
+    // intercepted request at the game address (the game counts as started
+    // before it goes out), or at the address alone (once it has). The
+    // returned watch, taken before the game's request can leave, hears of it
+    // going to the network; drop it once heard, as it costs while held.
+    std::unique_ptr<RequestWatch> StartGameWithRequest(std::int32_t channel, PartnerRules rules, const QString &address,
+                                                       int flags, const QByteArray &postData, const QString &headers);
+    std::unique_ptr<RequestWatch> StartGameAtUrl(std::int32_t channel, PartnerRules rules, const QString &address);
     // Starts the game page's engine process ahead of the start.
     void prepareGamePage();
 
@@ -108,11 +110,13 @@ private:
     void buildTitleBar();
     void buildMenus();
     void FormCreate();
-    void beginGame(const GameStartRequest &request);
+    // The steps both starts share, before and after their navigation.
+    [[nodiscard]] std::unique_ptr<RequestWatch> takeOver(std::int32_t channel, PartnerRules rules,
+                                                         const QString &address);
+    void applyStartRules(StartKind kind, const QString &address);
     void FormResize();
     // A geometry in the work area kept on its pixels on a scaled screen.
     QRect onScreen(const QRect &geometry) const;
-    void applyStartOptions(const QString &address);
     void applyTraditionalCaptions();
     void WebBrowser1DocumentComplete();
     void WebBrowser1DownloadComplete();

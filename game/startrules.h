@@ -2,31 +2,12 @@
 
 #include "channels/partnerrules.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 // How the game was started: re-sending the launcher's intercepted request, or
 // at a plain address.
 enum class StartKind { WithRequest, AtUrl };
-
-// What the game window is started with.
-struct GameStartRequest {
-    std::int32_t channel = 0;
-    // The channel's partner rules, as looked up where the channel's number
-    // came in; the game window does not look them up again.
-    const PartnerRules *rules = nullptr;
-    QString address{};
-    // WithRequest sends the login page's intercepted request again, with the
-    // flags, post data and headers below, and the game counts as started before
-    // it goes out; AtUrl navigates to the address alone, and the game counts as
-    // started once it has.
-    StartKind kind = StartKind::AtUrl;
-    int flags = 0;
-    QByteArray postData{};
-    QString headers{};
-};
 
 // What a game address and the channel ask of the game window at start.
 struct StartOptions {

@@ -94,7 +94,7 @@ private:
 
     // How much smaller than designed the launcher is drawn on this screen (launcherScale).
     qreal m_scale = 1.0;
-    const PartnerRules &m_rules; // the build's channel's
+    const PartnerRules m_rules; // the build's channel's
     GameHandOver *m_handOver;
     HandOverNotice *m_refusal;
 };

@@ -15,7 +15,7 @@ constexpr int kGameWindowWaitMs = 100;
 
 } // namespace
 
-GameHandOver::GameHandOver(QWidget *launcher, WebBrowser *loginPage, const PartnerRules &rules)
+GameHandOver::GameHandOver(QWidget *launcher, WebBrowser *loginPage, PartnerRules rules)
     : QObject(launcher), m_launcher(launcher), m_loginPage(loginPage), m_rules(rules)
 {
 }
@@ -39,9 +39,15 @@ void GameHandOver::Run(const HandOverRequest &request, NavigationRequest *naviga
     leaveLoginPage();
     if (request.claim == ClaimStep::AfterLeaving)
         claim(navigation);
-    GameStartRequest start = request.start;
-    start.rules = &m_rules;
-    swapWindows(m_gameWindow->startGame(start));
+    swapWindows(startGame(request.start));
+}
+
+std::unique_ptr<RequestWatch> GameHandOver::startGame(const GameStartRequest &start)
+{
+    if (start.kind == StartKind::WithRequest)
+        return m_gameWindow->StartGameWithRequest(start.channel, m_rules, start.address, start.flags, start.postData,
+                                                  start.headers);
+    return m_gameWindow->StartGameAtUrl(start.channel, m_rules, start.address);
 }
 
 void GameHandOver::claim(NavigationRequest *navigation)

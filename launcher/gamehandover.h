@@ -4,6 +4,8 @@
 // claim the navigation where asked, leave the login page, swap the windows,
 // start the game.
 
+#include "channels/partnerrules.h"
+
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -13,7 +15,7 @@ class RequestWatch;
 class TForm2;
 class WebBrowser;
 struct HandOverRequest;
-struct PartnerRules;
+struct GameStartRequest;
 struct NavigationRequest;
 
 class GameHandOver : public QObject
@@ -23,7 +25,7 @@ public:
     // The launcher window, its browser control and its channel's partner
     // rules, which the game window gets with the game; the hand-over lives as
     // long as the launcher.
-    GameHandOver(QWidget *launcher, WebBrowser *loginPage, const PartnerRules &rules);
+    GameHandOver(QWidget *launcher, WebBrowser *loginPage, PartnerRules rules);
 
     void setGameWindow(TForm2 *gameWindow) { m_gameWindow = gameWindow; }
 
@@ -48,11 +50,12 @@ signals:
 private:
     void claim(NavigationRequest *navigation);
     void leaveLoginPage();
+    std::unique_ptr<RequestWatch> startGame(const GameStartRequest &start);
     void swapWindows(std::unique_ptr<RequestWatch> gameRequest);
 
     QWidget *m_launcher;
     WebBrowser *m_loginPage;
-    const PartnerRules &m_rules;
+    PartnerRules m_rules;
     TForm2 *m_gameWindow = nullptr;
     bool m_gameStarted = false;
     bool m_ran = false;

@@ -47,6 +47,18 @@ enum class ClaimStep {
     AfterLeaving,  // load-game link: after it
 };
 
+// What a hand-over starts the game with: WithRequest sends the login page's
+// intercepted request again, with the flags, post data and headers below;
+// AtUrl navigates to the address alone.
+struct GameStartRequest {
+    std::int32_t channel = 0;
+    QString address{};
+    StartKind kind = StartKind::AtUrl;
+    int flags = 0;
+    QByteArray postData{};
+    QString headers{};
+};
+
 // One hand-over: how it claims the navigation and what it starts the game with.
 struct HandOverRequest {
     ClaimStep claim = ClaimStep::Never;

@@ -260,7 +260,7 @@ private slots:
         if (inGameWindow) {
             game = std::make_unique<TForm2>(TestProfile());
             game->show();
-            game->StartGameAtUrl(3, url);
+            game->StartGameAtUrl(3, partnerRulesFor(3), url);
             browser = game->WebBrowser1;
             QTRY_VERIFY_WITH_TIMEOUT(browser->ReadyState() == 4 && browser->browserVisible(), 20000);
         } else {

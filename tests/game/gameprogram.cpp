@@ -55,7 +55,8 @@ int main(int argc, char **argv)
             }
         } else {
             form.show();
-            form.StartGameAtUrl(QByteArray(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]));
+            const std::int32_t channel = QByteArray(argv[1]).toInt();
+            form.StartGameAtUrl(channel, partnerRulesFor(channel), QString::fromLocal8Bit(argv[2]));
         }
         const auto sayMuted = [](bool muted) {
             std::printf("muted %d\n", int(muted));

@@ -14,7 +14,7 @@ inline bool startLoadedGame(TForm2 &form, const QString &address, const QString 
     form.show();
     if (!QTest::qWaitForWindowActive(&form))
         return false;
-    form.StartGameAtUrl(3, address);
+    form.StartGameAtUrl(3, partnerRulesFor(3), address);
     // The title comes from the page's head: its handlers are there once the page has loaded.
     return QTest::qWaitFor(
         [&] {

@@ -149,7 +149,7 @@ private slots:
         });
         TForm2 form(TestProfile());
         form.show();
-        form.StartGameAtUrl(3, QString::fromStdString(server.url("/game")));
+        form.StartGameAtUrl(3, partnerRulesFor(3), QString::fromStdString(server.url("/game")));
         WebBrowser *page = form.WebBrowser1;
         const auto data = [page](const char *name) {
             return ScriptResult(page, QStringLiteral("document.documentElement.dataset.%1").arg(name),

@@ -145,7 +145,7 @@ private slots:
     void startWithRequest()
     {
         form->show();
-        form->StartGameWithRequest(3, q(server->url("/game?x=1")), 0, QByteArray("user=ann&pass=1"),
+        form->StartGameWithRequest(3, partnerRulesFor(3), q(server->url("/game?x=1")), 0, QByteArray("user=ann&pass=1"),
                                    QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
         QVERIFY(form->Started);
         QCOMPARE(form->Channel, 3);
@@ -172,7 +172,7 @@ private slots:
         const QString title = QStringLiteral("<img src=\"/pic.png\"><b>Keep</b>");
         server->page("/tagged", "<!DOCTYPE html><title>" + title.toHtmlEscaped().toStdString() + "</title>");
         form->show();
-        form->StartGameAtUrl(3, q(server->url("/tagged")));
+        form->StartGameAtUrl(3, partnerRulesFor(3), q(server->url("/tagged")));
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), title, 20000);
         QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
         QVERIFY(form->Label1->sizeHint().width() >= form->Label1->fontMetrics().horizontalAdvance(title));
@@ -215,9 +215,9 @@ private slots:
         form->show();
         const QString address = q(server->url("/game")) + query;
         if (withRequest)
-            form->StartGameWithRequest(channel, address, 0, {}, {});
+            form->StartGameWithRequest(channel, partnerRulesFor(channel), address, 0, {}, {});
         else
-            form->StartGameAtUrl(channel, address);
+            form->StartGameAtUrl(channel, partnerRulesFor(channel), address);
         QTEST(form->Maximized(), "maximized");
         QTEST(!form->Label1->isHidden(), "titleShown");
         QTEST(form->N3->isVisible(), "clearCacheShown");
@@ -234,7 +234,7 @@ private slots:
             captions);
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
         // A second start leaves hidden what the first one hid.
-        form->StartGameWithRequest(3, q(server->url("/game")), 0, {}, {});
+        form->StartGameWithRequest(3, partnerRulesFor(3), q(server->url("/game")), 0, {}, {});
         QTEST(!form->Label1->isHidden(), "titleShown");
         QTEST(form->N3->isVisible(), "clearCacheShown");
         QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo("/game").size(), size_t(2), 20000);
@@ -272,7 +272,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(form->WebBrowser1->LocationURL(), QStringLiteral("about:blank"));
 
-        form->StartGameWithRequest(3, q(server->url("/game")), 0, QByteArray("a=1"),
+        form->StartGameWithRequest(3, partnerRulesFor(3), q(server->url("/game")), 0, QByteArray("a=1"),
                                    QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
         QTRY_VERIFY(form->WebBrowser1->view()->focusProxy()->hasFocus());
@@ -323,10 +323,10 @@ private slots:
         };
         form->show();
         if (posted)
-            form->StartGameWithRequest(3, q(server->url("/play")), 0, QByteArray("user=ann"),
+            form->StartGameWithRequest(3, partnerRulesFor(3), q(server->url("/play")), 0, QByteArray("user=ann"),
                                        QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
         else
-            form->StartGameAtUrl(3, q(server->url("/play")));
+            form->StartGameAtUrl(3, partnerRulesFor(3), q(server->url("/play")));
         for (const char *file : files)
             QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo(file).size(), size_t(1), 20000);
         QVERIFY(loaded());
@@ -396,7 +396,7 @@ private slots:
         xdo({"key", "F9"});
         QTest::qWait(200);
         QVERIFY(form->isVisible()); // not started yet
-        form->StartGameAtUrl(3, q(server->url("/game")));
+        form->StartGameAtUrl(3, partnerRulesFor(3), q(server->url("/game")));
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Dragon Keep"), 20000);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         xdo({"key", "F9"});
@@ -435,7 +435,7 @@ private slots:
         QVERIFY(!form->N8->isChecked());
         server->page("/tone", kSoundPage);
         form->show();
-        form->StartGameAtUrl(3, q(server->url("/tone")));
+        form->StartGameAtUrl(3, partnerRulesFor(3), q(server->url("/tone")));
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Tone"), 20000);
         QWebEnginePage *page = form->WebBrowser1->page();
         QTRY_VERIFY_WITH_TIMEOUT(page->recentlyAudible(), 20000);
@@ -488,7 +488,7 @@ private slots:
             QSKIP("no system tray on this display");
         server->page("/ember", kAnimatedPage);
         form->show();
-        form->StartGameAtUrl(3, q(server->url("/ember")));
+        form->StartGameAtUrl(3, partnerRulesFor(3), q(server->url("/ember")));
         QTRY_COMPARE_WITH_TIMEOUT(form->Label1->text(), QStringLiteral("Ember"), 20000);
         const auto read = [&](const char *script) { return ScriptResult(form->WebBrowser1, script).toString(); };
         const auto frames = [&] { return read("document.documentElement.dataset.frames").toInt(); };
@@ -739,7 +739,7 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->resize(width, 700);
-        form->StartGameAtUrl(3, q(server->url("/long")));
+        form->StartGameAtUrl(3, partnerRulesFor(3), q(server->url("/long")));
         QTRY_VERIFY_WITH_TIMEOUT(form->Label1->text().endsWith(QChar(0x2026)), 20000);
         QTRY_COMPARE(form->Panel1->width(), width - 4);
 

@@ -73,7 +73,7 @@ private slots:
                                  "</script>");
         TForm2 form(TestProfile());
         form.show();
-        form.StartGameAtUrl(3, q(site.url("/game")));
+        form.StartGameAtUrl(3, partnerRulesFor(3), q(site.url("/game")));
         QTRY_VERIFY_WITH_TIMEOUT(game.connected() && game.acks > 3, 20000);
 
         form.HideToTray();

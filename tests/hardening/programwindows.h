@@ -29,7 +29,7 @@ struct ProgramWindows {
             launcher.Button1Click();
         } else {
             game.show();
-            game.StartGameAtUrl(0, address);
+            game.StartGameAtUrl(0, partnerRulesFor(0), address);
         }
     }
 

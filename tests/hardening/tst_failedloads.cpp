@@ -137,8 +137,8 @@ private slots:
         const int port = freePort();
         ProgramWindows p;
         p.game.show();
-        p.game.StartGameWithRequest(0, QStringLiteral("http://127.0.0.1:%1/play").arg(port), 0, "token=signed",
-                                    "Content-Type: application/x-www-form-urlencoded\r\n");
+        p.game.StartGameWithRequest(0, partnerRulesFor(0), QStringLiteral("http://127.0.0.1:%1/play").arg(port), 0,
+                                    "token=signed", "Content-Type: application/x-www-form-urlencoded\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(failurePage(p.game.WebBrowser1), 30000);
 
         FixtureServer server(port);
@@ -173,7 +173,7 @@ private slots:
         WebBrowser *browser = p.game.WebBrowser1;
         if (form.startsWith("token")) {
             p.game.show();
-            p.game.StartGameWithRequest(0, resetting.url(), 0, form.toUtf8(),
+            p.game.StartGameWithRequest(0, partnerRulesFor(0), resetting.url(), 0, form.toUtf8(),
                                         "Content-Type: application/x-www-form-urlencoded\r\n");
         } else {
             // The page's own form, sent by its script as the page loads.
