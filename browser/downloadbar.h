@@ -10,4 +10,13 @@ class DownloadBar : public PageBar
     Q_OBJECT
 public:
     explicit DownloadBar(QWidget *browser);
+
+    // Offers the download of `url`, to be saved under `name`.
+    void offer(const QUrl &url, const QString &name);
+
+signals:
+    void downloadAsked(const QUrl &url, const QString &name);
+
+private:
+    QString m_name;
 };

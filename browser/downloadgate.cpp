@@ -5,9 +5,10 @@
 
 namespace {
 
-void remember(QStringList &list, const QUrl &url)
+// Only the last few are kept: a page asking over and over holds no more.
+template<typename List, typename Item> void keepLast(List &list, Item item)
 {
-    list.append(comparableAddress(url));
+    list.append(std::move(item));
     while (list.size() > DownloadGate::Remembered)
         list.removeFirst();
 }
@@ -16,7 +17,7 @@ void remember(QStringList &list, const QUrl &url)
 
 void DownloadGate::navigates(const QUrl &url, bool clicked)
 {
-    remember(clicked ? m_clicked : m_unclicked, url);
+    keepLast(clicked ? m_clicked : m_unclicked, comparableAddress(url));
 }
 
 void DownloadGate::documentArrived(const QUrl &url)
@@ -38,7 +39,7 @@ DownloadGate::Claim DownloadGate::claim(const QUrl &url)
 
 void DownloadGate::programAsks(const QUrl &url)
 {
-    remember(m_asked, url);
+    keepLast(m_asked, comparableAddress(url));
 }
 
 bool DownloadGate::takeProgramRequest(const QUrl &url)
@@ -48,9 +49,7 @@ bool DownloadGate::takeProgramRequest(const QUrl &url)
 
 void ProgramDownloads::expect(const QUrl &url, const QString &path)
 {
-    m_expected.append({comparableAddress(url), path});
-    while (m_expected.size() > DownloadGate::Remembered)
-        m_expected.removeFirst();
+    keepLast(m_expected, std::pair{comparableAddress(url), path});
 }
 
 std::optional<QString> ProgramDownloads::take(const QUrl &url)

@@ -79,10 +79,7 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
             emit TitleChange(title);
     });
     // A new document of the top page ends the navigation that brought it.
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
-        m_navigations.topLevelSettled();
-        m_downloads.documentArrived(url);
-    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { m_navigations.topLevelSettled(); });
     connect(profile.profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest *download) {
                 // The profile took the program's own.
@@ -411,14 +408,12 @@ void WebBrowser::askWhereToSave(const QUrl &url, const QString &name)
 
 void WebBrowser::offerDownload(const QUrl &url, const QString &name)
 {
-    m_offeredDownloadName = name;
     if (!m_downloadBar) {
         m_downloadBar = new DownloadBar(this);
         // The player's click on the bar stands for the click the page lacked.
-        connect(m_downloadBar, &PageBar::asked, this,
-                [this](const QUrl &offered) { askWhereToSave(offered, m_offeredDownloadName); });
+        connect(m_downloadBar, &DownloadBar::downloadAsked, this, &WebBrowser::askWhereToSave);
     }
-    m_downloadBar->offer(url);
+    m_downloadBar->offer(url, name);
 }
 
 // A popup's page gets no hold on the page that opened it: whatever site it
@@ -484,10 +479,7 @@ void WebBrowser::revive(int status)
         m_restartNotice = new RestartNotice(this);
     m_restartNotice->cover(LocationURL(), status);
     // Reload from the event loop: the engine is still tearing the old process down.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_loads.sendAgain())
-            m_page->triggerAction(QWebEnginePage::Reload);
-    });
+    QTimer::singleShot(0, this, [this] { sendAgain(QUrl(LocationURL()), false); });
 }
 
 // The sequence gives the load's end a step at a time: a step's handlers may

@@ -177,7 +177,6 @@ private:
     DownloadGate m_downloads;
     DownloadBar *m_downloadBar = nullptr;
     // The name the page gave the download the bar offers.
-    QString m_offeredDownloadName;
     bool m_downloadRefusalSaid = false;
     bool m_browserVisible = true;
     PageNavigations m_navigations;
