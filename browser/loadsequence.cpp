@@ -9,6 +9,27 @@ bool LoadSequence::blankStandsIn() const
     return m_state == State::LazyBlank || m_state == State::Preparing || m_state == State::Prepared;
 }
 
+bool LoadSequence::preparing() const
+{
+    return m_state == State::Preparing || m_state == State::PreparingAsked || m_state == State::PreparingStopped;
+}
+
+bool LoadSequence::requestWaits() const
+{
+    return m_state == State::PreparingAsked || m_state == State::LoadingBlankAsked || m_state == State::AwaitingScripts;
+}
+
+// The state the sequence is in once the request that waits is gone.
+void LoadSequence::forgetWaiting()
+{
+    if (m_state == State::PreparingAsked)
+        m_state = State::PreparingStopped;
+    else if (m_state == State::LoadingBlankAsked)
+        m_state = State::LoadingBlank;
+    else if (m_state == State::AwaitingScripts)
+        m_state = State::Page;
+}
+
 LoadSequence::Action LoadSequence::navigate(bool blank, bool plain, bool afresh)
 {
     m_blankRequested = blank;
@@ -23,13 +44,10 @@ LoadSequence::Action LoadSequence::navigate(bool blank, bool plain, bool afresh)
     // page's; loading over a requested one would drop it and its completion
     // (the launcher writes its loading notice there) while a slow server
     // leaves the view empty.
-    if (preparing() || (m_state == State::LoadingBlank && !blank)) {
-        if (preparing())
-            m_state = State::PreparingAsked;
-        m_requestWaits = true;
+    if (preparing() || (loadingBlank() && !blank)) {
+        m_state = preparing() ? State::PreparingAsked : State::LoadingBlankAsked;
         return Action::HoldRequest;
     }
-    m_requestWaits = false;
     m_state = blank ? State::LoadingBlank : State::Page;
     return Action::LoadRequest;
 }
@@ -46,8 +64,8 @@ LoadSequence::Action LoadSequence::stop()
 {
     // Cancelling a requested blank page would leave the old page running out
     // of sight.
-    if (m_requestWaits) {
-        m_requestWaits = false;
+    if (requestWaits()) {
+        forgetWaiting();
         return Action::DropWaiting;
     }
     return m_blankRequested ? Action::None : Action::StopEngine;
@@ -84,7 +102,7 @@ LoadSequence::LoadEnd LoadSequence::loadFinished(bool engineShowsBlank, bool rea
     if (preparing())
         return {*this, Step::Answer, preparationEnded(), reachedNoServer};
     // This completion is not the one the program waits for.
-    if (m_state == State::LoadingBlank && m_blankRequested && !engineShowsBlank)
+    if (loadingBlank() && m_blankRequested && !engineShowsBlank)
         return {*this, Step::Answer, Action::LoadBlank, reachedNoServer};
     return {*this, Step::Lift, Action::None, reachedNoServer};
 }
@@ -124,10 +142,10 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step, bool engineShowsBlan
     case Step::DownloadComplete:
         s.m_busy = false;
         s.m_readyState = 4;
-        m_blankPageDone = s.m_state == State::LoadingBlank;
+        m_blankPageDone = s.loadingBlank();
         m_reloadAfresh = std::exchange(s.m_reloadAfresh, false);
         if (m_blankPageDone)
-            s.m_state = State::Page;
+            s.m_state = s.requestWaits() ? State::AwaitingScripts : State::Page;
         return Action::RaiseDownloadComplete;
     case Step::DocumentComplete:
         return m_reachedNoServer ? Action::None : Action::RaiseDocumentComplete;
@@ -136,7 +154,7 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step, bool engineShowsBlan
         // of a reload. They may have sent scripts to the blank page (the
         // loading notice).
         if (m_blankPageDone)
-            return s.m_requestWaits ? Action::LoadWaitingAfterScripts : Action::None;
+            return s.requestWaits() ? Action::LoadWaitingAfterScripts : Action::None;
         return m_reloadAfresh && !s.m_busy ? Action::ReloadBypassingCache : Action::None;
     case Step::Discard:
         return s.m_discardWhenLoaded ? s.discard(engineShowsBlank) : Action::None;
@@ -158,11 +176,15 @@ LoadSequence::Action LoadSequence::rendererGone(bool crashed)
 
 LoadSequence::Action LoadSequence::preparationEnded()
 {
+    const bool waits = requestWaits();
     m_state = m_state == State::Preparing ? State::Prepared : State::Page;
-    return takeWaiting();
+    return waits ? Action::LoadWaiting : Action::None;
 }
 
-LoadSequence::Action LoadSequence::takeWaiting()
+LoadSequence::Action LoadSequence::scriptsRan()
 {
-    return std::exchange(m_requestWaits, false) ? Action::LoadWaiting : Action::None;
+    if (!requestWaits())
+        return Action::None;
+    forgetWaiting();
+    return Action::LoadWaiting;
 }

@@ -30,13 +30,16 @@ class LoadSequence
 {
 public:
     enum class State {
-        Empty,          // nothing asked for yet
-        LazyBlank,      // a blank page stands in, with no page process behind it
-        Preparing,      // a page process starts behind the standing-in blank page
-        PreparingAsked, // a load was asked for while the page process starts
-        Prepared,       // the page process is up, the blank page still stands in
-        LoadingBlank,   // the engine loads a blank page the program asked for
-        Page,           // the engine holds (or loads) a page of the program or its own
+        Empty,             // nothing asked for yet
+        LazyBlank,         // a blank page stands in, with no page process behind it
+        Preparing,         // a page process starts behind the standing-in blank page
+        PreparingAsked,    // a load was asked for while the page process starts: it waits
+        PreparingStopped,  // the same, the load since stopped: the engine's blank page shows
+        Prepared,          // the page process is up, the blank page still stands in
+        LoadingBlank,      // the engine loads a blank page the program asked for
+        LoadingBlankAsked, // the same, a load asked for since waits for it
+        AwaitingScripts,   // the blank page is in: the load that waited goes once its scripts ran
+        Page,              // the engine holds (or loads) a page of the program or its own
     };
 
     enum class Action {
@@ -92,11 +95,11 @@ public:
     // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
     int readyState() const { return m_readyState; }
     bool hasDocument() const { return m_readyState >= 3 || m_hadDocument; }
-    bool requestWaits() const { return m_requestWaits; }
+    bool requestWaits() const;
     // The control reports a blank page, whatever the engine shows.
     bool blankStandsIn() const;
     // The engine loads a page for no one: it reports nothing of it.
-    bool preparing() const { return m_state == State::Preparing || m_state == State::PreparingAsked; }
+    bool preparing() const;
 
     void setLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
 
@@ -119,18 +122,18 @@ public:
     // `reachedNoServer`: the window shows the program's failure page, so no
     // document of the page's completes.
     [[nodiscard]] LoadEnd loadFinished(bool engineShowsBlank, bool reachedNoServer = false);
-    Action scriptsRan() { return takeWaiting(); }
+    Action scriptsRan();
     // The page's process ended: `crashed` when not at the program's wish.
     Action rendererGone(bool crashed);
 
 private:
     void documentCommitted(bool blank);
     Action preparationEnded();
-    Action takeWaiting();
+    bool loadingBlank() const { return m_state == State::LoadingBlank || m_state == State::LoadingBlankAsked; }
+    void forgetWaiting();
 
     State m_state = State::Empty;
     bool m_lazyBlankPage = false;
-    bool m_requestWaits = false;
     bool m_blankRequested = false; // a blank page the program asked for has not arrived yet
     bool m_plainPage = false;      // the page came from a plain request of the program's
     bool m_reloadAfresh = false;   // the page loading is reloaded past the caches once it is up
