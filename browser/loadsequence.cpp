@@ -1,7 +1,6 @@
 // The order in which the browser control hands its loads to the engine.
 #include "browser/loadsequence.h"
 
-#include <algorithm>
 #include <utility>
 
 bool LoadSequence::blankStandsIn() const
@@ -12,6 +11,23 @@ bool LoadSequence::blankStandsIn() const
 bool LoadSequence::preparing() const
 {
     return m_state == State::Preparing || m_state == State::PreparingAsked || m_state == State::PreparingStopped;
+}
+
+int LoadSequence::readyState() const
+{
+    switch (m_document) {
+    case Document::None:
+        return 0;
+    case Document::Arriving:
+    case Document::Replacing:
+        return 1;
+    case Document::Interactive:
+        return 3;
+    case Document::Complete:
+    case Document::Overtaken:
+        break;
+    }
+    return 4;
 }
 
 bool LoadSequence::requestWaits() const
@@ -82,8 +98,7 @@ bool LoadSequence::loadStarted()
     if (preparing())
         return false;
     m_busy = true;
-    m_readyState = 1;
-    m_committedSinceStart = false;
+    m_document = hasDocument() ? Document::Replacing : Document::Arriving;
     return true;
 }
 
@@ -91,9 +106,8 @@ void LoadSequence::documentCommitted(bool blank)
 {
     if (blank)
         m_blankRequested = false;
-    m_committedSinceStart = true;
-    m_hadDocument = true;
-    m_readyState = std::max(m_readyState, 3);
+    const bool complete = m_document == Document::Complete || m_document == Document::Overtaken;
+    m_document = complete ? Document::Complete : Document::Interactive;
 }
 
 LoadSequence::LoadEnd LoadSequence::loadFinished(bool engineShowsBlank, bool reachedNoServer)
@@ -135,13 +149,13 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step, bool engineShowsBlan
     case Step::Commit:
         // Pages where the frame script does not run (the engine's error
         // pages) still complete their navigation.
-        if (s.m_committedSinceStart)
+        if (s.committedSinceStart())
             return Action::None;
         s.documentCommitted(s.blankStandsIn() || engineShowsBlank);
         return m_reachedNoServer ? Action::CommitQuietly : Action::CommitDocument;
     case Step::DownloadComplete:
         s.m_busy = false;
-        s.m_readyState = 4;
+        s.m_document = s.committedSinceStart() ? Document::Complete : Document::Overtaken;
         m_blankPageDone = s.loadingBlank();
         m_reloadAfresh = std::exchange(s.m_reloadAfresh, false);
         if (m_blankPageDone)

@@ -93,8 +93,8 @@ public:
     State state() const { return m_state; }
     bool busy() const { return m_busy; }
     // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
-    int readyState() const { return m_readyState; }
-    bool hasDocument() const { return m_readyState >= 3 || m_hadDocument; }
+    int readyState() const;
+    bool hasDocument() const { return m_document != Document::None && m_document != Document::Arriving; }
     bool requestWaits() const;
     // The control reports a blank page, whatever the engine shows.
     bool blankStandsIn() const;
@@ -127,6 +127,19 @@ public:
     Action rendererGone(bool crashed);
 
 private:
+    // Where the top page's document is, as the control reports it.
+    enum class Document {
+        None,        // nothing loaded yet
+        Arriving,    // the first document is on its way
+        Replacing,   // a document is shown, the next on its way
+        Interactive, // the document of the load under way is in
+        Complete,    // and its load is complete
+        // Complete as the end of a load reported, though a load that started
+        // while its handlers ran has brought no document yet.
+        Overtaken,
+    };
+
+    bool committedSinceStart() const { return m_document == Document::Interactive || m_document == Document::Complete; }
     void documentCommitted(bool blank);
     Action preparationEnded();
     bool loadingBlank() const { return m_state == State::LoadingBlank || m_state == State::LoadingBlankAsked; }
@@ -138,8 +151,8 @@ private:
     bool m_plainPage = false;      // the page came from a plain request of the program's
     bool m_reloadAfresh = false;   // the page loading is reloaded past the caches once it is up
     bool m_discardWhenLoaded = false;
+    Document m_document = Document::None;
+    // A load under way, from the engine's start to its DownloadComplete. Its
+    // page process's death ends it too, and leaves the document where it was.
     bool m_busy = false;
-    int m_readyState = 0;
-    bool m_hadDocument = false;
-    bool m_committedSinceStart = false;
 };

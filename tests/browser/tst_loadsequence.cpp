@@ -158,6 +158,11 @@ private slots:
             << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete",
                            "lift+downloadComplete+documentComplete"}
             << "Page" << 4 << false << false;
+        QTest::newRow("a load started while the commit's handlers run commits at its own end")
+            << QStringList{"page", "started", "finished>commit:started", "finished"}
+            << QStringList{"load", "begin", "lift+commit(begin)+downloadComplete+documentComplete",
+                           "lift+commit+downloadComplete+documentComplete"}
+            << "Page" << 4 << false << false;
         QTest::newRow("a load that found no server completes no document")
             << QStringList{"page", "started", "noServer"}
             << QStringList{"load", "begin", "lift+commitQuietly+downloadComplete"} << "Page" << 4 << false << false;
