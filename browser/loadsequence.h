@@ -147,10 +147,13 @@ private:
 
     State m_state = State::Empty;
     bool m_lazyBlankPage = false;
-    bool m_blankRequested = false; // a blank page the program asked for has not arrived yet
-    bool m_plainPage = false;      // the page came from a plain request of the program's
-    bool m_reloadAfresh = false;   // the page loading is reloaded past the caches once it is up
-    bool m_discardWhenLoaded = false;
+    // A blank page the program asked for has not arrived yet. Not a state:
+    // standing in, prepared or loaded, it arrives with its commit, before the
+    // state leaves LoadingBlank.
+    bool m_blankRequested = false;
+    bool m_plainPage = false;         // the page came from a plain request of the program's
+    bool m_reloadAfresh = false;      // the page loading is reloaded past the caches once it is up
+    bool m_discardWhenLoaded = false; // the page goes once its load's end allows
     Document m_document = Document::None;
     // A load under way, from the engine's start to its DownloadComplete. Its
     // page process's death ends it too, and leaves the document where it was.
