@@ -1,12 +1,49 @@
 // The order in which the browser control hands its loads to the engine.
 #include "browser/loadsequence.h"
 
-#include <algorithm>
 #include <utility>
 
 bool LoadSequence::blankStandsIn() const
 {
     return m_state == State::LazyBlank || m_state == State::Preparing || m_state == State::Prepared;
+}
+
+bool LoadSequence::preparing() const
+{
+    return m_state == State::Preparing || m_state == State::PreparingAsked || m_state == State::PreparingStopped;
+}
+
+int LoadSequence::readyState() const
+{
+    switch (m_document) {
+    case Document::None:
+        return 0;
+    case Document::Arriving:
+    case Document::Replacing:
+        return 1;
+    case Document::Interactive:
+        return 3;
+    case Document::Complete:
+    case Document::Overtaken:
+        break;
+    }
+    return 4;
+}
+
+bool LoadSequence::requestWaits() const
+{
+    return m_state == State::PreparingAsked || m_state == State::LoadingBlankAsked || m_state == State::AwaitingScripts;
+}
+
+// The state the sequence is in once the request that waits is gone.
+void LoadSequence::forgetWaiting()
+{
+    if (m_state == State::PreparingAsked)
+        m_state = State::PreparingStopped;
+    else if (m_state == State::LoadingBlankAsked)
+        m_state = State::LoadingBlank;
+    else if (m_state == State::AwaitingScripts)
+        m_state = State::Page;
 }
 
 LoadSequence::Action LoadSequence::navigate(bool blank, bool plain, bool afresh)
@@ -23,13 +60,10 @@ LoadSequence::Action LoadSequence::navigate(bool blank, bool plain, bool afresh)
     // page's; loading over a requested one would drop it and its completion
     // (the launcher writes its loading notice there) while a slow server
     // leaves the view empty.
-    if (preparing() || (m_state == State::LoadingBlank && !blank)) {
-        if (preparing())
-            m_state = State::PreparingAsked;
-        m_requestWaits = true;
+    if (preparing() || (loadingBlank() && !blank)) {
+        m_state = preparing() ? State::PreparingAsked : State::LoadingBlankAsked;
         return Action::HoldRequest;
     }
-    m_requestWaits = false;
     m_state = blank ? State::LoadingBlank : State::Page;
     return Action::LoadRequest;
 }
@@ -46,8 +80,8 @@ LoadSequence::Action LoadSequence::stop()
 {
     // Cancelling a requested blank page would leave the old page running out
     // of sight.
-    if (m_requestWaits) {
-        m_requestWaits = false;
+    if (requestWaits()) {
+        forgetWaiting();
         return Action::DropWaiting;
     }
     return m_blankRequested ? Action::None : Action::StopEngine;
@@ -64,8 +98,7 @@ bool LoadSequence::loadStarted()
     if (preparing())
         return false;
     m_busy = true;
-    m_readyState = 1;
-    m_committedSinceStart = false;
+    m_document = hasDocument() ? Document::Replacing : Document::Arriving;
     return true;
 }
 
@@ -73,9 +106,8 @@ void LoadSequence::documentCommitted(bool blank)
 {
     if (blank)
         m_blankRequested = false;
-    m_committedSinceStart = true;
-    m_hadDocument = true;
-    m_readyState = std::max(m_readyState, 3);
+    const bool complete = m_document == Document::Complete || m_document == Document::Overtaken;
+    m_document = complete ? Document::Complete : Document::Interactive;
 }
 
 LoadSequence::LoadEnd LoadSequence::loadFinished(bool engineShowsBlank, bool reachedNoServer)
@@ -84,7 +116,7 @@ LoadSequence::LoadEnd LoadSequence::loadFinished(bool engineShowsBlank, bool rea
     if (preparing())
         return {*this, Step::Answer, preparationEnded(), reachedNoServer};
     // This completion is not the one the program waits for.
-    if (m_state == State::LoadingBlank && m_blankRequested && !engineShowsBlank)
+    if (loadingBlank() && m_blankRequested && !engineShowsBlank)
         return {*this, Step::Answer, Action::LoadBlank, reachedNoServer};
     return {*this, Step::Lift, Action::None, reachedNoServer};
 }
@@ -117,17 +149,17 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step, bool engineShowsBlan
     case Step::Commit:
         // Pages where the frame script does not run (the engine's error
         // pages) still complete their navigation.
-        if (s.m_committedSinceStart)
+        if (s.committedSinceStart())
             return Action::None;
         s.documentCommitted(s.blankStandsIn() || engineShowsBlank);
         return m_reachedNoServer ? Action::CommitQuietly : Action::CommitDocument;
     case Step::DownloadComplete:
         s.m_busy = false;
-        s.m_readyState = 4;
-        m_blankPageDone = s.m_state == State::LoadingBlank;
+        s.m_document = s.committedSinceStart() ? Document::Complete : Document::Overtaken;
+        m_blankPageDone = s.loadingBlank();
         m_reloadAfresh = std::exchange(s.m_reloadAfresh, false);
         if (m_blankPageDone)
-            s.m_state = State::Page;
+            s.m_state = s.requestWaits() ? State::AwaitingScripts : State::Page;
         return Action::RaiseDownloadComplete;
     case Step::DocumentComplete:
         return m_reachedNoServer ? Action::None : Action::RaiseDocumentComplete;
@@ -136,7 +168,7 @@ LoadSequence::Action LoadSequence::LoadEnd::take(Step step, bool engineShowsBlan
         // of a reload. They may have sent scripts to the blank page (the
         // loading notice).
         if (m_blankPageDone)
-            return s.m_requestWaits ? Action::LoadWaitingAfterScripts : Action::None;
+            return s.requestWaits() ? Action::LoadWaitingAfterScripts : Action::None;
         return m_reloadAfresh && !s.m_busy ? Action::ReloadBypassingCache : Action::None;
     case Step::Discard:
         return s.m_discardWhenLoaded ? s.discard(engineShowsBlank) : Action::None;
@@ -158,11 +190,15 @@ LoadSequence::Action LoadSequence::rendererGone(bool crashed)
 
 LoadSequence::Action LoadSequence::preparationEnded()
 {
+    const bool waits = requestWaits();
     m_state = m_state == State::Preparing ? State::Prepared : State::Page;
-    return takeWaiting();
+    return waits ? Action::LoadWaiting : Action::None;
 }
 
-LoadSequence::Action LoadSequence::takeWaiting()
+LoadSequence::Action LoadSequence::scriptsRan()
 {
-    return std::exchange(m_requestWaits, false) ? Action::LoadWaiting : Action::None;
+    if (!requestWaits())
+        return Action::None;
+    forgetWaiting();
+    return Action::LoadWaiting;
 }

@@ -30,13 +30,16 @@ class LoadSequence
 {
 public:
     enum class State {
-        Empty,          // nothing asked for yet
-        LazyBlank,      // a blank page stands in, with no page process behind it
-        Preparing,      // a page process starts behind the standing-in blank page
-        PreparingAsked, // a load was asked for while the page process starts
-        Prepared,       // the page process is up, the blank page still stands in
-        LoadingBlank,   // the engine loads a blank page the program asked for
-        Page,           // the engine holds (or loads) a page of the program or its own
+        Empty,             // nothing asked for yet
+        LazyBlank,         // a blank page stands in, with no page process behind it
+        Preparing,         // a page process starts behind the standing-in blank page
+        PreparingAsked,    // a load was asked for while the page process starts: it waits
+        PreparingStopped,  // the same, the load since stopped: the engine's blank page shows
+        Prepared,          // the page process is up, the blank page still stands in
+        LoadingBlank,      // the engine loads a blank page the program asked for
+        LoadingBlankAsked, // the same, a load asked for since waits for it
+        AwaitingScripts,   // the blank page is in: the load that waited goes once its scripts ran
+        Page,              // the engine holds (or loads) a page of the program or its own
     };
 
     enum class Action {
@@ -90,13 +93,13 @@ public:
     State state() const { return m_state; }
     bool busy() const { return m_busy; }
     // 0 before the first navigation, 1 loading, 3 the document exists, 4 complete.
-    int readyState() const { return m_readyState; }
-    bool hasDocument() const { return m_readyState >= 3 || m_hadDocument; }
-    bool requestWaits() const { return m_requestWaits; }
+    int readyState() const;
+    bool hasDocument() const { return m_document != Document::None && m_document != Document::Arriving; }
+    bool requestWaits() const;
     // The control reports a blank page, whatever the engine shows.
     bool blankStandsIn() const;
     // The engine loads a page for no one: it reports nothing of it.
-    bool preparing() const { return m_state == State::Preparing || m_state == State::PreparingAsked; }
+    bool preparing() const;
 
     void setLazyBlankPage(bool lazy) { m_lazyBlankPage = lazy; }
 
@@ -119,24 +122,40 @@ public:
     // `reachedNoServer`: the window shows the program's failure page, so no
     // document of the page's completes.
     [[nodiscard]] LoadEnd loadFinished(bool engineShowsBlank, bool reachedNoServer = false);
-    Action scriptsRan() { return takeWaiting(); }
+    Action scriptsRan();
     // The page's process ended: `crashed` when not at the program's wish.
     Action rendererGone(bool crashed);
 
 private:
+    // Where the top page's document is, as the control reports it.
+    enum class Document {
+        None,        // nothing loaded yet
+        Arriving,    // the first document is on its way
+        Replacing,   // a document is shown, the next on its way
+        Interactive, // the document of the load under way is in
+        Complete,    // and its load is complete
+        // Complete as the end of a load reported, though a load that started
+        // while its handlers ran has brought no document yet.
+        Overtaken,
+    };
+
+    bool committedSinceStart() const { return m_document == Document::Interactive || m_document == Document::Complete; }
     void documentCommitted(bool blank);
     Action preparationEnded();
-    Action takeWaiting();
+    bool loadingBlank() const { return m_state == State::LoadingBlank || m_state == State::LoadingBlankAsked; }
+    void forgetWaiting();
 
     State m_state = State::Empty;
     bool m_lazyBlankPage = false;
-    bool m_requestWaits = false;
-    bool m_blankRequested = false; // a blank page the program asked for has not arrived yet
-    bool m_plainPage = false;      // the page came from a plain request of the program's
-    bool m_reloadAfresh = false;   // the page loading is reloaded past the caches once it is up
-    bool m_discardWhenLoaded = false;
+    // A blank page the program asked for has not arrived yet. Not a state:
+    // standing in, prepared or loaded, it arrives with its commit, before the
+    // state leaves LoadingBlank.
+    bool m_blankRequested = false;
+    bool m_plainPage = false;         // the page came from a plain request of the program's
+    bool m_reloadAfresh = false;      // the page loading is reloaded past the caches once it is up
+    bool m_discardWhenLoaded = false; // the page goes once its load's end allows
+    Document m_document = Document::None;
+    // A load under way, from the engine's start to its DownloadComplete. Its
+    // page process's death ends it too, and leaves the document where it was.
     bool m_busy = false;
-    int m_readyState = 0;
-    bool m_hadDocument = false;
-    bool m_committedSinceStart = false;
 };

@@ -6,9 +6,9 @@
 #include <QWebEngineScript>
 #include <utility>
 
-PageLoads::PageLoads(LoadSequence &sequence, QWebEnginePage *page, QObject *context,
-                     std::function<void()> completeBlank)
-    : m_sequence(sequence), m_page(page), m_context(context), m_completeBlank(std::move(completeBlank))
+PageLoads::PageLoads(QWebEnginePage *page, QObject *context, std::function<void()> completeBlank,
+                     std::function<void()> scriptsRan)
+    : m_page(page), m_context(context), m_completeBlank(std::move(completeBlank)), m_scriptsRan(std::move(scriptsRan))
 {
 }
 
@@ -43,7 +43,7 @@ void PageLoads::perform(LoadSequence::Action action)
         m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
                               [this, context = m_context](const QVariant &) {
                                   if (context)
-                                      perform(m_sequence.scriptsRan());
+                                      m_scriptsRan();
                               });
         break;
     case LoadSequence::Action::DropWaiting:

@@ -15,9 +15,10 @@ class QWebEnginePage;
 class PageLoads
 {
 public:
-    // `completeBlank` reports the standing-in blank page loaded; `context`
-    // owns this.
-    PageLoads(LoadSequence &sequence, QWebEnginePage *page, QObject *context, std::function<void()> completeBlank);
+    // `completeBlank` reports the standing-in blank page loaded, `scriptsRan`
+    // that the scripts sent to the page ran; `context` owns this.
+    PageLoads(QWebEnginePage *page, QObject *context, std::function<void()> completeBlank,
+              std::function<void()> scriptsRan);
 
     // The program's request, and the sequence's answer to it.
     void load(const QWebEngineHttpRequest &request, LoadSequence::Action action);
@@ -31,10 +32,10 @@ public:
     bool sendAgain();
 
 private:
-    LoadSequence &m_sequence;
     QWebEnginePage *m_page;
     QPointer<QObject> m_context;
     std::function<void()> m_completeBlank;
+    std::function<void()> m_scriptsRan;
     std::optional<QWebEngineHttpRequest> m_waiting;
     std::optional<QWebEngineHttpRequest> m_sent;
 };

@@ -39,7 +39,8 @@ WebBrowser::WebBrowser(BrowserProfile &profile, QWidget *parent)
                         m_sequence.pageNavigated();
                         m_loads.pageNavigated();
                     }),
-      m_loads(m_sequence, m_page, this, [this] { completeLazyBlankPage(); })
+      m_loads(
+          m_page, this, [this] { completeLazyBlankPage(); }, [this] { m_loads.perform(m_sequence.scriptsRan()); })
 {
     m_events.frameReport = [this](const QJsonObject &report) { return answerFrameReport(report); };
     m_events.acceptNavigation

@@ -59,10 +59,16 @@ QString stateName(State state)
         return "Preparing";
     case State::PreparingAsked:
         return "PreparingAsked";
+    case State::PreparingStopped:
+        return "PreparingStopped";
     case State::Prepared:
         return "Prepared";
     case State::LoadingBlank:
         return "LoadingBlank";
+    case State::LoadingBlankAsked:
+        return "LoadingBlankAsked";
+    case State::AwaitingScripts:
+        return "AwaitingScripts";
     case State::Page:
         return "Page";
     }
@@ -152,6 +158,11 @@ private slots:
             << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete",
                            "lift+downloadComplete+documentComplete"}
             << "Page" << 4 << false << false;
+        QTest::newRow("a load started while the commit's handlers run commits at its own end")
+            << QStringList{"page", "started", "finished>commit:started", "finished"}
+            << QStringList{"load", "begin", "lift+commit(begin)+downloadComplete+documentComplete",
+                           "lift+commit+downloadComplete+documentComplete"}
+            << "Page" << 4 << false << false;
         QTest::newRow("a load that found no server completes no document")
             << QStringList{"page", "started", "noServer"}
             << QStringList{"load", "begin", "lift+commitQuietly+downloadComplete"} << "Page" << 4 << false << false;
@@ -202,6 +213,10 @@ private slots:
             << QStringList{"lazy", "blank", "prepare", "page", "post", "finished@blank"}
             << QStringList{"-", "completeBlankLater", "loadBlank", "hold", "hold", "loadWaiting"} << "Page" << 0
             << false << false;
+        QTest::newRow("a waiting address stopped while the preparation goes on")
+            << QStringList{"lazy", "blank", "prepare", "page", "stop"}
+            << QStringList{"-", "completeBlankLater", "loadBlank", "hold", "dropWaiting"} << "PreparingStopped" << 0
+            << false << false;
         QTest::newRow("a waiting address stopped")
             << QStringList{"lazy", "blank", "prepare", "page", "stop", "finished@blank"}
             << QStringList{"-", "completeBlankLater", "loadBlank", "hold", "dropWaiting", "-"} << "Page" << 0 << false
@@ -217,6 +232,14 @@ private slots:
             << QStringList{"page", "started", "finished", "blank"}
             << QStringList{"load", "begin", "lift+commit+downloadComplete+documentComplete", "load"} << "LoadingBlank"
             << 4 << false << false;
+        QTest::newRow("an address asked for while the requested blank page loads")
+            << QStringList{"blank", "page"} << QStringList{"load", "hold"} << "LoadingBlankAsked" << 0 << false
+            << false;
+        QTest::newRow("the requested blank page in, the address waits for its scripts")
+            << QStringList{"blank", "page", "started", "finished@blank"}
+            << QStringList{"load", "hold", "begin",
+                           "lift+commit+downloadComplete+documentComplete+loadWaitingAfterScripts"}
+            << "AwaitingScripts" << 4 << false << false;
         QTest::newRow("an address waits for the requested blank page")
             << QStringList{"blank", "page", "started", "finished@blank", "scriptsRan"}
             << QStringList{"load", "hold", "begin",
