@@ -36,8 +36,8 @@ private slots:
         QTest::newRow("a click") << QStringList{"click " + a, "claim " + a} << QStringList{"clicked"};
         QTest::newRow("no click") << QStringList{"go " + a, "claim " + a} << QStringList{"no click"};
         QTest::newRow("never went there") << QStringList{"click " + a, "claim " + b} << QStringList{"not ours"};
-        QTest::newRow("counts once")
-            << QStringList{"click " + a, "claim " + a, "claim " + a} << QStringList{"clicked", "not ours"};
+        QTest::newRow("counts once") << QStringList{"click " + a, "claim " + a, "claim " + a}
+                                     << QStringList{"clicked", "not ours"};
         QTest::newRow("the click counts, once for both")
             << QStringList{"go " + a, "click " + a, "claim " + a, "claim " + a} << QStringList{"clicked", "not ours"};
         QTest::newRow("a document came instead")
