@@ -499,7 +499,15 @@ private slots:
         };
         // The login page's own request never went out.
         QTest::qWait(1500);
-        QTRY_COMPARE_WITH_TIMEOUT(gameRequests().size(), size_t(1), 15000);
+        // Which window sent each, if more than one came.
+        const auto sent = [&] {
+            QStringList lines;
+            for (const auto &r : gameRequests())
+                lines << q(r.method + " " + r.target + " from " + r.header("Referer") + " as "
+                           + r.header("Sec-Fetch-Dest") + ", " + r.header("Sec-Fetch-Site"));
+            return lines.join("; ");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(gameRequests().size() == 1, qPrintable(sent()), 15000);
         const auto request = gameRequests()[0];
         QTEST(q(request.method), "method");
         QTEST(q(request.body), "body");
