@@ -176,7 +176,7 @@ private:
     PopupGate m_popups;
     DownloadGate m_downloads;
     DownloadBar *m_downloadBar = nullptr;
-    // The name the page gave the download the bar offers.
+    // The refused download was logged for this document.
     bool m_downloadRefusalSaid = false;
     bool m_browserVisible = true;
     PageNavigations m_navigations;
